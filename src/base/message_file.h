@@ -1,0 +1,39 @@
+// Message text files "%s%s.txt": a count line, then numbered texts.
+#pragma once
+
+#include <string>
+
+#include "base/message_table.h"
+
+namespace rz {
+
+inline constexpr const char* kCpucPrefix = "cpuc_";
+inline constexpr const char* kMsgPrefix = "msg_";
+
+// "cpuc_" + "en" -> "cpuc_en.txt".
+std::string MessageFileName(const std::string& prefix,
+                            const std::string& language);
+
+enum class MessageFileError {
+  kNone,
+  kNotFound,     // "Unable to find file" was shown
+  kCannotOpen,   // message 635
+  kBadCount,     // message 633
+  kBadNumber,    // message 634
+};
+
+struct MessageFileResult {
+  MessageFileError error = MessageFileError::kNone;
+  MessageEntries entries;
+  bool ok() const { return error == MessageFileError::kNone; }
+};
+
+// Finds the file along the search path and reads it. Failures are shown to
+// the user (messages 633, 634, 635 of ZDUCMessages, or the find-file text);
+// the caller ends the program with exit code 1 on failure.
+MessageFileResult ReadMessageFile(const std::string& name);
+
+// Reads a file at a known path without searching (no not-found report).
+MessageFileResult ReadMessageFileAt(const std::string& path);
+
+}  // namespace rz

@@ -1,0 +1,28 @@
+// The search path for data files and "find file".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rz {
+
+// Folders are tried from the most recently added back to the first, then
+// the bare name relative to the current directory.
+class SearchPath {
+ public:
+  static SearchPath& Instance();
+  void Add(const std::string& folder);
+  void Clear();
+  std::vector<std::string> Folders() const;
+
+ private:
+  std::vector<std::string> folders_;
+};
+
+// The usable path of `name`, or nullopt. With `report` a miss shows
+// "Unable to find file: \"%s\"" with the name.
+std::optional<std::string> FindFile(const std::string& name,
+                                    bool report = true);
+
+}  // namespace rz
