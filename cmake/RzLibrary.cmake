@@ -42,6 +42,6 @@ function(rz_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rz_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "TZ=UTC;RZ_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT TZ=UTC
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -39,7 +39,7 @@ std::string TempDir::Write(const std::string& name,
 
 std::string TestData(const std::string& name) {
   const char* root = std::getenv("RZ_TEST_DATA");
-  return std::string(root ? root : "tests/data") + "/" + name;
+  return std::string(root ? root : RZ_TEST_DATA_DIR) + "/" + name;
 }
 
 }  // namespace rz::test
