@@ -10,6 +10,10 @@ namespace rz {
 inline constexpr const char* kCpucPrefix = "cpuc_";
 inline constexpr const char* kMsgPrefix = "msg_";
 
+// The largest count line accepted. Numbers above it are ignored anyway, and
+// a larger count would only make the reader reserve slots for nothing.
+inline constexpr long kMaxMessageSlots = 10000;
+
 // "cpuc_" + "en" -> "cpuc_en.txt".
 std::string MessageFileName(const std::string& prefix,
                             const std::string& language);
@@ -18,7 +22,7 @@ enum class MessageFileError {
   kNone,
   kNotFound,     // "Unable to find file" was shown
   kCannotOpen,   // message 635
-  kBadCount,     // message 633
+  kBadCount,     // message 633 (also a count above kMaxMessageSlots)
   kBadNumber,    // message 634
 };
 
@@ -34,6 +38,10 @@ struct MessageFileResult {
 MessageFileResult ReadMessageFile(const std::string& name);
 
 // Reads a file at a known path without searching (no not-found report).
+// The file goes through TextFile, so it may carry a version line and be
+// scrambled. A line keeps at most 511 characters and a continuation line 255;
+// the rest of an over-long line is dropped, and a joined text is cut at 511
+// characters. On failure `entries` is empty.
 MessageFileResult ReadMessageFileAt(const std::string& path);
 
 }  // namespace rz

@@ -5,25 +5,32 @@
 
 #include <fmt/printf.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 
+#include "base/message_format.h"
 #include "base/message_table.h"
 #include "base/user_interface.h"
 
 namespace rz {
 
 // Message texts come from files and cannot be trusted to match the values
-// given with them: a text whose conversions do not fit the values is
-// returned raw instead of being formatted.
+// given with them: a text whose conversions do not fit the values (too few
+// values, a "%s" given a number, a "%d" given a text, a stray "%") is
+// returned raw instead of being formatted. Never throws.
 template <typename... Args>
 std::string FormatMessage(const std::string& format, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return format;
   } else {
+    // fmt is lenient where printf is not ("%s" prints a number), so the
+    // kinds are checked first; the catch keeps the promise for anything the
+    // check lets through.
+    if (!FormatFits<Args...>(format)) return format;
     try {
       return fmt::sprintf(format, args...);
-    } catch (const fmt::format_error&) {
+    } catch (const std::exception&) {
       return format;
     }
   }

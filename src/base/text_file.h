@@ -18,16 +18,26 @@ struct ScramblerSeed {
 };
 ScramblerSeed DefaultScramblerSeed();
 
-// The scrambling step, shared by reader and writer.
+// The scrambling step, shared by reader and writer. Only printable
+// characters (32..126) are changed, each into another printable one; the
+// state runs on across lines.
 class Scrambler {
  public:
   explicit Scrambler(ScramblerSeed seed);
+  // One character each way; other characters pass and leave the state.
+  char ScrambleChar(char plain);
+  char UnscrambleChar(char scrambled);
   // Plain line to its scrambled form, continuing the state.
   std::string Scramble(const std::string& plain);
   // Scrambled line back to plain text, continuing the state.
   std::string Unscramble(const std::string& scrambled);
 
  private:
+  // Step 1 of the algorithm: the state the next character is mixed with.
+  void Advance();
+  // Steps 3 and 4, with the plain and the scrambled character.
+  void Mix(unsigned plain, unsigned scrambled);
+
   uint32_t state_;
   uint32_t counter_;
 };
@@ -52,14 +62,28 @@ class TextFile {
   // Lines read so far, skipped comment and blank lines included.
   int LineNumber() const { return line_number_; }
 
-  // The next line without its newline, skipping comment lines (first
-  // non-blank "#") and lines that are blank; nullopt at the end. A line
-  // longer than `max_length` characters is cut there; the rest of it is read
-  // as the next line, as a fixed buffer would.
-  std::optional<std::string> ReadLine(size_t max_length = 1023);
+  // What happens to the part of a line beyond `max_length` characters.
+  enum class LongLine {
+    kSplit,    // read as the next line, as a fixed buffer would
+    kDiscard,  // dropped; the next read starts on the next line
+  };
+
+  // The next line without its newline (and without a carriage return before
+  // it), skipping comment lines (first non-blank "#") and lines that are
+  // blank; nullopt at the end or on a read error. A part of a line read
+  // after a split keeps the line number of its line.
+  std::optional<std::string> ReadLine(size_t max_length = 1023,
+                                      LongLine long_line = LongLine::kSplit);
+  // True once reading failed (as opposed to reaching the end).
+  bool ReadFailed() const { return read_failed_; }
+  // Of the line last returned: its last character (before the newline and
+  // any carriage return), also when that was dropped as too long; 0 for an
+  // empty line. And whether characters of it were dropped.
+  char LineEnd() const { return line_end_; }
+  bool LineCut() const { return line_cut_; }
 
  private:
-  std::optional<std::string> ReadRawLine(size_t max_length);
+  std::optional<std::string> ReadRawLine(size_t max_length, LongLine long_line);
   bool TryVersionLine(bool scrambled);
 
   std::FILE* file_ = nullptr;
@@ -69,7 +93,14 @@ class TextFile {
   int version_ = -1;
   int revision_ = -1;
   int line_number_ = 0;
+  bool at_line_start_ = true;
+  bool read_failed_ = false;
+  char line_end_ = 0;
+  bool line_cut_ = false;
 };
+
+// Parses "ZDU Version %d Revision %d"; false when the line is not one.
+bool ParseVersionLine(const std::string& line, int& version, int& revision);
 
 // Writes a text file that TextFile reads: optional version line, optional
 // scrambling of every line (version line included).
