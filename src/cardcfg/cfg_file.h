@@ -22,7 +22,8 @@ bool LoadConfig(const std::string& path, CardConfig& record);
 bool SaveConfig(const std::string& path, CardConfig& record);
 
 // The path of the configuration last loaded or saved, with ".cfg" completed
-// (at most 260 characters); empty before any.
+// where it was found; empty before any. Never cut, so that a later save
+// cannot write to a different file.
 std::string CurrentConfigName();
 bool ConfigLoaded();
 void ResetCurrentConfig();

@@ -99,7 +99,7 @@ TEST(MessageResources, CardTextsTakeTheirValues) {
   std::vector<Expected> expected = {
       {45, Takes<S>()},           {46, Takes<>()},
       {55, Takes<>()},            {138, Takes<>()},
-      {199, Takes<>()},           {200, Takes<>()},
+      {199, Takes<S>()},          {200, Takes<S>()},
       {266, Takes<>()},           {267, Takes<>()},
       {268, Takes<>()},           {269, Takes<>()},
       {314, Takes<int, S, S>()},  {315, Takes<S, int, S>()},

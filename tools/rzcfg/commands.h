@@ -1,0 +1,34 @@
+// The commands of rzcfg and the table through which main() finds them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rz {
+
+// Exit statuses shared by every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDiffer = 1;   // diff: the files differ
+inline constexpr int kExitFailure = 2;  // usage error, failed load or save
+
+struct Command {
+  const char* name;
+  const char* arguments;  // for the usage text, e.g. "IN OUT"
+  const char* summary;
+  size_t argument_count;
+  int (*run)(const std::vector<std::string>& arguments);
+};
+
+// Every command, in the order the usage text lists them.
+std::span<const Command> Commands();
+const Command* FindCommand(const std::string& name);
+
+// Prints the whole record of a .cfg file as JSON on standard output.
+int DumpCommand(const std::vector<std::string>& arguments);
+// Loads a file of any layout and saves it in the current one.
+int ConvertCommand(const std::vector<std::string>& arguments);
+// Lists the JSON pointers of the fields that differ between two files.
+int DiffCommand(const std::vector<std::string>& arguments);
+
+}  // namespace rz

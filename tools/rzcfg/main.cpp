@@ -1,0 +1,59 @@
+// rzcfg: the command-line companion of the configurator for card
+// configuration files.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "rzcfg/commands.h"
+#include "rzcfg/message_setup.h"
+
+namespace {
+
+void PrintUsage(std::FILE* stream) {
+  std::fputs("usage: rzcfg COMMAND ARGUMENTS\n\ncommands:\n", stream);
+  for (const rz::Command& command : rz::Commands()) {
+    const std::string left = std::string(command.name) + " " + command.arguments;
+    std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
+  }
+  std::fputs(
+      "\n"
+      "Files are used as named (\".cfg\" is added to a name without it); any\n"
+      "layout version is read, binary or old text with its \".hdr\" header.\n"
+      "Texts that are not UTF-8 are dumped with U+FFFD for each bad byte;\n"
+      "diff compares the raw bytes.\n"
+      "\n"
+      "Messages go to standard error. Their texts come from msg_en.txt and\n"
+      "cpuc_en.txt, looked for in $RZ_DATABASE, then in ../Database beside the\n"
+      "program's folder, then in ../Database of the current directory; without\n"
+      "them short literal texts are shown.\n"
+      "\n"
+      "exit status: 0 success (diff: equal), 1 diff: files differ,\n"
+      "             2 usage error or a file that cannot be loaded or saved\n",
+      stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) {
+    PrintUsage(stdout);
+    return rz::kExitOk;
+  }
+  const rz::Command* command = words.empty() ? nullptr : rz::FindCommand(words[0]);
+  if (command == nullptr || words.size() - 1 != command->argument_count) {
+    if (!words.empty() && command == nullptr) {
+      std::fprintf(stderr, "rzcfg: unknown command \"%s\"\n", words[0].c_str());
+    }
+    PrintUsage(stderr);
+    return rz::kExitFailure;
+  }
+  try {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    return command->run({words.begin() + 1, words.end()});
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "rzcfg: %s\n", error.what());
+    return rz::kExitFailure;
+  }
+}
