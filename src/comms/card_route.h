@@ -3,6 +3,7 @@
 // the serial link or through the rack CPU on the network.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,84 @@
+// Layer 6 of the card link: the card's command set as one read and one write
+// exchange, the write status word, and the local simulation behind port 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rz {
+
+// Operation codes.
+inline constexpr uint16_t kOpUpload = 0;
+inline constexpr uint16_t kOpReadStatus = 3;
+inline constexpr uint16_t kOpReadIdentification = 4;
+inline constexpr uint16_t kOpReadMemory = 5;
+inline constexpr uint16_t kOpReadLatches = 6;
+inline constexpr uint16_t kOpDownload = 16;
+inline constexpr uint16_t kOpWriteMemory = 21;
+inline constexpr uint16_t kOpCardCommand22 = 22;
+inline constexpr uint16_t kOpCardCommand23 = 23;
+
+// Sizes in bytes.
+inline constexpr int kUploadAnswerSize = 3594;
+inline constexpr int kStatusAnswerSize = 46;
+inline constexpr int kIdentAnswerSize = 32;
+inline constexpr int kLatchesAnswerSize = 20;
+inline constexpr int kImageBlockOffset = 2;
+inline constexpr int kImageBlockSize = 1544;
+inline constexpr int kWordListOffset = kImageBlockOffset + kImageBlockSize;  // 1546
+inline constexpr int kReadMemoryRequestSize = 8;
+inline constexpr int kWriteMemoryHeaderSize = 8;
+inline constexpr int kSimulatedMemoryLimit = 16000;
+
+// Result codes of the write status word.
+inline constexpr int kL6Ok = 0;
+inline constexpr int kL6InvalidCommand = -20;
+inline constexpr int kL6InvalidData = -21;
+inline constexpr int kL6WriteError = -25;
+
+// How long each byte of a card's answer may take; 10000 ms in the program.
+inline constexpr int kAnswerTimeoutMs = 10000;
+
+// Code for the status word a card answers a write with (bits 8..11).
+int DecodeWriteStatus(uint16_t status);
+// Fixed diagnostic text of a layer 6 code (lower layers' codes passed on).
+std::string L6ResultText(int code);
+
+// The per-byte answer time-out of the next exchanges; returns the previous
+// one. Tests whose subject is a silent card shorten it.
+int SetAnswerTimeout(int milliseconds);
+
+// Parameters of a memory read.
+struct MemoryRequest {
+  uint32_t address = 0;
+  uint16_t length = 0;
+};
+
+// One read exchange with the card on `port` (0 = simulation). `answer` gets
+// the card's answer as 16-bit words in host order (a memory read converts
+// only its status word); it must be exactly as long as the answer. Returns 0
+// or a negative code; an answer shorter than `answer` is refused with -11.
+int CardRead(int port, uint16_t operation, std::span<uint8_t> answer,
+             const MemoryRequest& memory = {});
+// One write exchange. `message` holds the command in host order, its first
+// word reserved for the code (set here). A write memory message holds the
+// address (32 bits) at offset 2, the length at 6 and the data bytes from 8.
+int CardWrite(int port, uint16_t operation, std::span<const uint8_t> message);
+
+// What a download through port 0 left behind: the image block and the first
+// list item (its count followed by that many values).
+struct SimulationStore {
+  std::array<uint8_t, kImageBlockSize> block{};
+  std::vector<int16_t> list;
+};
+const SimulationStore& GetSimulationStore();
+void ResetSimulationStore();
+
+// Word order helpers: every 16-bit word of `bytes` swapped between host and
+// card (big-endian) order; an odd last byte is left alone.
+void SwapWordsToCard(std::span<uint8_t> bytes);
+
+}  // namespace rz

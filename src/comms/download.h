@@ -1,0 +1,55 @@
+// Configuration download to a card and upload from it, through a CardRoute.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cardcfg/card_config.h"
+#include "comms/card_image.h"
+#include "comms/card_route.h"
+
+namespace rz {
+
+// Seconds since 1970 (UTC); injected so that tests fix the stamp.
+using Clock = std::function<int32_t()>;
+int32_t SystemClock();
+
+struct DownloadOptions {
+  // A real card sits behind the route (serial port other than 0, or the
+  // rack CPU): the slot is checked first and the done message may follow.
+  bool real_card = false;
+  bool show_done = false;
+  // When not empty, the record with its new stamp is saved there after a
+  // successful download.
+  std::string save_path;
+  Clock clock = SystemClock;
+};
+
+// The download message: the image, the header item and one coefficient
+// item per vibration channel. Writes the sampling frequency of generated
+// filters into the record.
+Words BuildDownloadMessage(CardConfig& config);
+
+// Checks the record, stamps it, builds and sends the message. On failure
+// message 197 is shown and the record gets its previous stamp (and its
+// filter words) back.
+bool DownloadConfig(CardConfig& config, CardRoute& route,
+                    const DownloadOptions& options);
+
+struct UploadOptions {
+  bool real_card = false;
+  bool show_done = false;
+  // The open configuration has unsaved changes: ask (message 192) whether
+  // to save them to `save_path` first.
+  bool unsaved_changes = false;
+  std::string save_path;
+};
+
+// Reads the card's image and, when its slot is `expected_slot`, replaces
+// the record's descriptive block and settings with it. The uploaded
+// configuration has no file name and counts as modified (`modified` set).
+bool UploadConfig(CardConfig& config, CardRoute& route, int expected_slot,
+                  const UploadOptions& options, bool* modified = nullptr);
+
+}  // namespace rz

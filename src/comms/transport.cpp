@@ -1,0 +1,80 @@
+// Layer 4 of the card link: segmenting and reassembling messages.
+#include "comms/transport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "comms/link_layer.h"
+
+namespace rz {
+
+std::string L4ResultText(int code) {
+  switch (code) {
+    case kL4Ok: return "Layer 4 message OK";
+    case kL4BufferTooSmall: return "Layer 4 buffer too small";
+    case kL4OutOfSync: return "Layer 4 out-of-sync frame received";
+    default: return L2ResultText(code);
+  }
+}
+
+int SegmentCount(int body_length) {
+  if (body_length <= kFirstSegmentBody) return 1;
+  return 2 + (body_length - kFirstSegmentBody) / kNextSegmentBody;
+}
+
+int L4Send(int port, const uint8_t* body, int length) {
+  if (length < 0 || length > kL4MaxBody) return kL2Failure;
+  const int count = SegmentCount(length);
+  std::array<uint8_t, kL2MaxPayload> segment;
+  const int total_field = length + 3;
+  segment[0] = 0;
+  segment[1] = static_cast<uint8_t>(total_field >> 8);
+  segment[2] = static_cast<uint8_t>(total_field & 0xFF);
+  segment[3] = static_cast<uint8_t>(count);
+  int offset = std::min(length, kFirstSegmentBody);
+  if (offset > 0) std::memcpy(&segment[4], body, static_cast<size_t>(offset));
+  if (const int code = L2Send(port, segment.data(), 4 + offset); code != kL2Ok) return code;
+  for (int index = 1; index < count; ++index) {
+    const int part = std::min(length - offset, kNextSegmentBody);
+    segment[0] = static_cast<uint8_t>(index);
+    if (part > 0) std::memcpy(&segment[1], body + offset, static_cast<size_t>(part));
+    if (const int code = L2Send(port, segment.data(), 1 + part); code != kL2Ok) return code;
+    offset += part;
+  }
+  return kL4Ok;
+}
+
+int L4Recv(int port, uint8_t* buffer, int buffer_size, int timeout_ms, int& received) {
+  received = 0;
+  L2Payload frame;
+  int length = 0;
+  // Frames left over from an abandoned message are skipped up to a first
+  // segment.
+  do {
+    if (const int code = L2Recv(port, frame, length, timeout_ms); code != kL2Ok) return code;
+  } while (length == 0 || frame[0] != 0);
+  if (length < 4) return kL4OutOfSync;
+  const int body = ((frame[1] << 8) | frame[2]) - 3;
+  const int count = frame[3];
+  std::printf("L4Recv: body size: %d bytes\n", body);
+  if (body > buffer_size) return kL4BufferTooSmall;
+  if (body < 0) return kL4OutOfSync;
+  // Only bytes the segments really carried are copied; a message that falls
+  // short of its announced length is refused, never padded with stale bytes.
+  int offset = std::min({body, kFirstSegmentBody, length - 4});
+  std::memcpy(buffer, &frame[4], static_cast<size_t>(offset));
+  for (int index = 1; index < count; ++index) {
+    if (const int code = L2Recv(port, frame, length, timeout_ms); code != kL2Ok) return code;
+    if (length < 1 || frame[0] != index) return kL4OutOfSync;
+    const int part = std::min({body - offset, kNextSegmentBody, length - 1});
+    std::memcpy(buffer + offset, &frame[1], static_cast<size_t>(part));
+    offset += part;
+  }
+  if (offset != body) return kL4OutOfSync;
+  received = body;
+  return kL4Ok;
+}
+
+}  // namespace rz

@@ -1,0 +1,32 @@
+// Layer 4 of the card link: one message of up to 65532 bytes cut into layer 2
+// frames (segments) and joined again on receipt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rz {
+
+inline constexpr int kFirstSegmentBody = 245;
+inline constexpr int kNextSegmentBody = 248;
+inline constexpr int kL4MaxBody = 65532;
+
+inline constexpr int kL4Ok = 0;
+inline constexpr int kL4BufferTooSmall = -10;
+inline constexpr int kL4OutOfSync = -11;
+
+// Fixed diagnostic text of a layer 4 code (layer 2 codes are passed on).
+std::string L4ResultText(int code);
+
+// Number of segments that carry a body of `body_length` bytes.
+int SegmentCount(int body_length);
+
+// Sends one message; 0 or the code of the first segment that failed.
+int L4Send(int port, const uint8_t* body, int length);
+// Receives one message into `buffer` (size `buffer_size`), each byte waiting
+// at most `timeout_ms`. `received` is the body length on success. -10 when
+// the message is larger than the buffer (nothing copied), -11 when a segment
+// is out of order or the segments do not carry the announced body.
+int L4Recv(int port, uint8_t* buffer, int buffer_size, int timeout_ms, int& received);
+
+}  // namespace rz

@@ -1,0 +1,196 @@
+// Layer 6: the command set over cardsim, the write status word, and the
+// local simulation behind port 0.
+#include "comms/card_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "cardsim_process.h"
+#include "comms/serial_route.h"
+#include "platform/serial_port.h"
+
+namespace rz {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(DecodeWriteStatus, TakesBitsEightToEleven) {
+  const std::vector<std::pair<uint16_t, int>> table = {
+      {0x0000, 0}, {0x00FF, 0}, {0xF0FF, 0}, {0x0100, -20}, {0x0200, -21},
+      {0x0300, -25}, {0x0F00, -25}, {0xF1FF, -20}};
+  for (const auto& [word, code] : table) EXPECT_EQ(DecodeWriteStatus(word), code) << std::hex << word;
+  EXPECT_EQ(L6ResultText(-21), "Layer 6 - write error (invalid data)");
+}
+
+// A download message in host order: code word, image block, then a word
+// list whose first item holds `item` words.
+Words DownloadMessage(int item, int extra_words) {
+  Words message(kWordListOffset / 2 + 1 + static_cast<size_t>(item + extra_words));
+  message[0] = kOpDownload;
+  for (size_t i = 1; i < kWordListOffset / 2; ++i) message[i] = static_cast<uint16_t>(i * 7 + 0x8000);
+  message[kWordListOffset / 2] = static_cast<uint16_t>(item);
+  for (size_t i = kWordListOffset / 2 + 1; i < message.size(); ++i) message[i] = static_cast<uint16_t>(0xF000 + i);
+  return message;
+}
+
+TEST(Simulation, DownloadThenUploadReturnsTheBlockAndTheList) {
+  ResetSimulationStore();
+  SerialRoute route(0);
+  const Words message = DownloadMessage(824, 12);
+  ASSERT_EQ(route.Download(message), 0);
+  const SimulationStore& store = GetSimulationStore();
+  ASSERT_EQ(store.list.size(), 825u);
+  EXPECT_EQ(store.list[0], 824);
+  EXPECT_EQ(store.list[1], static_cast<int16_t>(message[kWordListOffset / 2 + 1]));
+
+  Words answer;
+  ASSERT_EQ(route.Upload(answer), 0);
+  ASSERT_EQ(answer.size(), kUploadAnswerWords);
+  EXPECT_EQ(answer[0], 0);
+  // Image words and the first list item come back; the rest stays zero.
+  EXPECT_TRUE(std::equal(message.begin() + 1, message.begin() + 1 + 772 + 825, answer.begin() + 1));
+  EXPECT_TRUE(std::all_of(answer.begin() + 773 + 825, answer.end(), [](uint16_t w) { return w == 0; }));
+}
+
+TEST(Simulation, IdentificationAndMemoryHaveFixedAnswers) {
+  SerialRoute route(0);
+  Words ident;
+  ASSERT_EQ(route.ReadIdentification(ident), 0);
+  EXPECT_EQ(ident, (Words{0, 65, 66, 67, 68, 69, 70, 0, 111, 222, 333, 555, 666, 777, 888, 0x2200}));
+
+  Bytes answer(2 + 300, 0xEE);
+  ASSERT_EQ(CardRead(0, kOpReadMemory, answer, {0x1000, 300}), 0);
+  for (size_t i = 0; i < 300; ++i) ASSERT_EQ(answer[2 + i], static_cast<uint8_t>(i));
+  // A length beyond the answer buffer fills only the buffer.
+  Bytes small(10, 0xEE);
+  ASSERT_EQ(CardRead(0, kOpReadMemory, small, {0, 16000}), 0);
+  EXPECT_EQ(small[9], 7);
+}
+
+TEST(Simulation, AShortDownloadMessageStoresWhatItHolds) {
+  ResetSimulationStore();
+  Words message = DownloadMessage(824, 0);
+  message.resize(kWordListOffset / 2 + 1 + 10);  // the item claims 824 words but brings 10
+  SerialRoute route(0);
+  ASSERT_EQ(route.Download(message), 0);
+  EXPECT_EQ(GetSimulationStore().list.size(), 11u);
+}
+
+// Layer 6 over cardsim on port 4.
+class OverCardsim : public testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& args = {}) {
+    card_ = std::make_unique<test::CardsimProcess>(args);
+    ASSERT_TRUE(card_->Ok()) << card_->Error();
+    ::setenv("RZ_COM4", card_->DevicePath().c_str(), 1);
+  }
+  std::unique_ptr<test::CardsimProcess> card_;
+  SerialRoute route_{4};
+};
+
+TEST_F(OverCardsim, DownloadThenUploadReturnsTheSameWords) {
+  Start();
+  Words message = DownloadMessage(824, 40);
+  message[1376 / 2] = 2;  // the card's slot
+  ASSERT_EQ(route_.Download(message), 0);
+  Words answer;
+  ASSERT_EQ(route_.Upload(answer), 0);
+  ASSERT_EQ(answer.size(), kUploadAnswerWords);
+  EXPECT_EQ(answer[0], 0);
+  EXPECT_TRUE(std::equal(message.begin() + 1, message.begin() + 1 + 772 + 825, answer.begin() + 1));
+  EXPECT_TRUE(std::all_of(answer.begin() + 773 + 825, answer.end(), [](uint16_t w) { return w == 0; }));
+}
+
+TEST_F(OverCardsim, IdentificationCarriesTheCardsSettings) {
+  Start({"--serial", "QX7781", "--hardware-pn", "1-22-333-4", "--juc-type", "1", "--slot", "5",
+         "--slot-assignment", "6"});
+  Words ident;
+  ASSERT_EQ(route_.ReadIdentification(ident), 0);
+  EXPECT_EQ(ident, (Words{0, 'Q', 'X', '7', '7', '8', '1', 1, 22, 333, 4, 500, 600, 700, 800, 0x6510}));
+}
+
+TEST_F(OverCardsim, MemoryWrittenIsReadBack) {
+  Start();
+  Bytes message(8 + 500);
+  const uint32_t address = 0x2000;
+  const uint16_t length = 500;
+  std::memcpy(&message[2], &address, 4);
+  std::memcpy(&message[6], &length, 2);
+  for (size_t i = 0; i < 500; ++i) message[8 + i] = static_cast<uint8_t>(255 - i);
+  ASSERT_EQ(CardWrite(4, kOpWriteMemory, message), 0);
+  Bytes answer(2 + 500);
+  ASSERT_EQ(CardRead(4, kOpReadMemory, answer, {address, length}), 0);
+  EXPECT_EQ(Bytes(answer.begin() + 2, answer.end()), Bytes(message.begin() + 8, message.end()));
+  // Out of the card's memory: refused as invalid data.
+  const uint32_t beyond = 0xFFFF0;
+  std::memcpy(&message[2], &beyond, 4);
+  EXPECT_EQ(CardWrite(4, kOpWriteMemory, message), -21);
+}
+
+// Every failure a card or its line can produce, as CardRead and CardWrite
+// report it.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  uint16_t operation;
+  int answer_size;
+  int code;
+};
+
+class CardFaults : public OverCardsim, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CardFaults, ReachTheCallerAsTheirCode) {
+  const FaultCase& c = GetParam();
+  Start(c.args);
+  const int previous = SetAnswerTimeout(300);
+  int code;
+  if (c.operation == kOpDownload || c.operation == kOpCardCommand22) {
+    Words message = c.operation == kOpDownload ? DownloadMessage(824, 0) : Words{0};
+    code = CardWrite(4, c.operation, std::span(reinterpret_cast<const uint8_t*>(message.data()), message.size() * 2));
+  } else {
+    Bytes answer(static_cast<size_t>(c.answer_size));
+    code = CardRead(4, c.operation, answer);
+  }
+  SetAnswerTimeout(previous);
+  EXPECT_EQ(code, c.code);
+  EXPECT_FALSE(PortIsOpen(4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CardFaults,
+    testing::Values(
+        FaultCase{"status", {}, kOpReadStatus, 46, 0},
+        FaultCase{"command 22", {}, kOpCardCommand22, 0, 0},
+        FaultCase{"silent card", {"--stall-after", "0"}, kOpReadStatus, 46, -1},
+        FaultCase{"no answer after the command", {"--stall-after", "1"}, kOpReadStatus, 46, -1},
+        FaultCase{"receive error", {"--ack-status", "1:1-"}, kOpReadStatus, 46, -2},
+        FaultCase{"not ready", {"--ack-status", "2:1-"}, kOpReadStatus, 46, -3},
+        FaultCase{"no acknowledge", {"--data-for-ack", "1-"}, kOpReadStatus, 46, -5},
+        FaultCase{"CRC error", {"--corrupt-crc", "1"}, kOpReadStatus, 46, -6},
+        FaultCase{"buffer too small", {}, kOpReadStatus, 20, -10},
+        FaultCase{"answer shorter than asked", {}, kOpReadStatus, 48, -11},
+        FaultCase{"segment out of order", {"--out-of-order"}, kOpUpload, 3594, -11},
+        FaultCase{"invalid command", {"--write-status", "0x0100"}, kOpDownload, 0, -20},
+        FaultCase{"invalid data", {"--write-status", "0x0200"}, kOpDownload, 0, -21},
+        FaultCase{"write error", {"--write-status", "0x0F00"}, kOpDownload, 0, -25},
+        FaultCase{"status with other bits", {"--write-status", "0xF0FF"}, kOpDownload, 0, 0}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+TEST(CardRead, APortThatCannotOpenFails) {
+  ::setenv("RZ_COM3", "/nonexistent/tty", 1);
+  Bytes answer(46);
+  EXPECT_EQ(CardRead(3, kOpReadStatus, answer), -999);
+  EXPECT_EQ(CardRead(5, kOpReadStatus, answer), -999);
+}
+
+}  // namespace
+}  // namespace rz

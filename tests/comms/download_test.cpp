@@ -1,0 +1,197 @@
+// Download and upload through a card route, and the slot check.
+#include "comms/download.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/fixed_text.h"
+#include "base/message_table.h"
+#include "base/privilege_level.h"
+#include "comms/check_config.h"
+#include "comms/serial_route.h"
+#include "support/recording_ui.h"
+#include "support/temp_dir.h"
+
+namespace rz {
+namespace {
+
+// Message texts that name their number and values, so that tests see
+// exactly which message was shown with what.
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageEntries entries(1100);
+    for (int n : {197, 452, 453, 454, 512, 513, 514, 525, 526, 1074}) {
+      entries[n - 1] = {n, "M" + std::to_string(n)};
+    }
+    entries[512 - 1].text = "M512 %d %d %d";
+    entries[1074 - 1].text = "M1074 %d";
+    MessageTables::Instance().Clear();
+    MessageTables::Instance().Open(kZducMessages, &entries);
+  }
+  void TearDown() override { MessageTables::Instance().Clear(); }
+  test::RecordingUi ui_;
+  test::TempDir dir_;
+};
+
+// Records the message and answers with fixed codes and identification.
+class FakeRoute : public CardRoute {
+ public:
+  int download_result = 0;
+  uint16_t ident_word15 = 0x2200;
+  Words sent;
+  int Download(const Words& message) override { sent = message; return download_result; }
+  int Upload(Words& answer) override { answer = upload; return upload_result; }
+  int ReadStatus(Words&) override { return -1; }
+  int ReadIdentification(Words& answer) override {
+    answer.assign(kIdentAnswerWords, 0);
+    answer[15] = ident_word15;
+    return ident_result;
+  }
+  int ReadLatches(Words&) override { return -1; }
+  int CardCommand(int) override { return -1; }
+  Words upload;
+  int upload_result = 0;
+  int ident_result = 0;
+};
+
+CardConfig Record() {
+  CardConfig config{};
+  config.slot_number = 2;
+  SetText(config.location, "Pump house");
+  SetText(config.last_download_text, "12.03.1999");
+  config.download_time = 1000;
+  for (int& d : config.discrete) d = -1;
+  config.discrete[4] = 17;
+  config.relay[0].speed_mask = 0x8001;
+  return config;
+}
+
+DownloadOptions At(int32_t now) {
+  DownloadOptions options;
+  options.clock = [now] { return now; };
+  return options;
+}
+
+TEST_F(DownloadTest, AllKindsNoneGiveTheShortestMessage) {
+  CardConfig config = Record();
+  FakeRoute route;
+  ASSERT_TRUE(DownloadConfig(config, route, At(5000)));
+  EXPECT_EQ(route.sent.size() * 2, 1546u + 1674u);
+  EXPECT_EQ(route.sent[0], 16);
+  EXPECT_EQ(route.sent[773], 824);
+  EXPECT_EQ(config.download_time, 5000);
+  EXPECT_EQ(GetText(config.last_download_text), "");
+  // The header item went out after the stamp.
+  CardConfig sent{};
+  ASSERT_TRUE(ApplyHeaderItem(std::span(route.sent).subspan(773), sent));
+  EXPECT_EQ(sent.download_time, 5000);
+  EXPECT_TRUE(ui_.Windows().empty());
+}
+
+TEST_F(DownloadTest, FailurePutsTheStampBackAndShows197) {
+  CardConfig config = Record();
+  const CardConfig before = config;
+  FakeRoute route;
+  route.download_result = -3;
+  EXPECT_FALSE(DownloadConfig(config, route, At(5000)));
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+  EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
+}
+
+TEST_F(DownloadTest, DownloadThenUploadThroughTheSimulation) {
+  CardConfig config = Record();
+  SerialRoute route(0);
+  ASSERT_TRUE(DownloadConfig(config, route, At(7000)));
+  CardConfig back{};
+  bool modified = false;
+  ASSERT_TRUE(UploadConfig(back, route, 2, UploadOptions{}, &modified));
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(std::memcmp(&back, &config, offsetof(CardConfig, reserved)) , 0)
+      << "the record comes back except its file header and stores";
+  EXPECT_EQ(back.download_time, 7000);
+  EXPECT_EQ(back.discrete[4], 17);
+  EXPECT_EQ(back.relay[0].speed_mask, 0x8001);
+  EXPECT_TRUE(ui_.Windows().empty());
+}
+
+TEST_F(DownloadTest, UploadOfAnotherSlotChangesNothing) {
+  CardConfig config = Record();
+  FakeRoute route;
+  route.upload.assign(kUploadAnswerWords, 0);
+  route.upload[1376 / 2] = 3;
+  const CardConfig before = config;
+  EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M1074 2"});
+  EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
+
+  ui_.Clear();
+  route.upload.resize(100);  // a short answer is a communication failure
+  route.upload[1376 / 2] = 2;
+  EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+}
+
+TEST_F(DownloadTest, UploadWithoutHeaderClearsTheDescriptiveBlock) {
+  CardConfig config = Record();
+  FakeRoute route;
+  route.upload.assign(kUploadAnswerWords, 0);
+  route.upload[1376 / 2] = 2;
+  ASSERT_TRUE(UploadConfig(config, route, 2, UploadOptions{}));
+  EXPECT_EQ(GetText(config.location), "");
+  EXPECT_EQ(config.download_time, 0);
+  EXPECT_EQ(config.slot_number, 2);
+}
+
+TEST_F(DownloadTest, SlotCheckOutcomes) {
+  struct Case {
+    const char* name;
+    uint16_t word15;  // assignment in bits 12-15, slot in bits 8-11
+    int privilege;
+    std::optional<Button> answer;
+    bool accepted;
+    int slot_after;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"all equal", 0x2200, kUser, {}, true, 2, {}},
+      {"card not in its assigned slot", 0x3200, kSuper, {}, false, 2, {"M512 2 3 2", "M514"}},
+      {"record differs, user level", 0x5500, kUser, {}, false, 2, {"M512 2 5 5", "M525"}},
+      {"record differs, yes", 0x5500, kMaster, Button::kYes, true, 5, {"M512 2 5 5"}},
+      {"record differs, no", 0x5500, kMaster, Button::kNo, true, 2, {"M512 2 5 5"}},
+      {"record differs, cancel", 0x5500, kMaster, Button::kCancel, false, 2, {"M512 2 5 5", "M513"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.Clear();
+    SetPrivilegeLevel(c.privilege);
+    if (c.answer) ui_.QueueAnswer(*c.answer);
+    CardConfig config = Record();
+    FakeRoute route;
+    route.ident_word15 = c.word15;
+    EXPECT_EQ(CheckSlot(config, route), c.accepted);
+    EXPECT_EQ(config.slot_number, c.slot_after);
+    EXPECT_EQ(ui_.Errors(), c.errors);
+  }
+  SetPrivilegeLevel(kUser);
+}
+
+TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
+  CardConfig config = Record();
+  FakeRoute route;
+  route.ident_word15 = 0x3200;
+  DownloadOptions options = At(9000);
+  options.real_card = true;
+  EXPECT_FALSE(DownloadConfig(config, route, options));
+  EXPECT_TRUE(route.sent.empty());
+  EXPECT_EQ(config.download_time, 1000);
+
+  ui_.Clear();
+  route.ident_result = -4;
+  EXPECT_FALSE(DownloadConfig(config, route, options));
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+}
+
+}  // namespace
+}  // namespace rz
