@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cardcfg/cfg_file.h"
+#include "rzcfg/link_commands.h"
 #include "rzcfg/record_json.h"
 
 namespace rz {
@@ -15,6 +16,11 @@ constexpr Command kCommands[] = {
     {"convert", "IN OUT", "load IN (any layout) and save it as OUT in the current layout", 2,
      ConvertCommand},
     {"diff", "A B", "list the JSON pointers of the fields that differ", 2, DiffCommand},
+    {"download", "FILE --port N", "send FILE to the card, then save it with its download time", 3,
+     DownloadCommand},
+    {"upload", "FILE --port N --slot S", "read the card in slot S into FILE", 5, UploadCommand},
+    {"status", "--port N", "print the card's status lines", 2, StatusCommand},
+    {"ident", "--port N", "print the card's identification", 2, IdentCommand},
 };
 
 // A fresh zeroed record on the heap: the record is 13816 bytes.

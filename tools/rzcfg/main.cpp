@@ -1,10 +1,12 @@
 // rzcfg: the command-line companion of the configurator for card
-// configuration files.
+// configuration files and the cards themselves.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/search_path.h"
 #include "rzcfg/commands.h"
 #include "rzcfg/message_setup.h"
 
@@ -28,7 +30,17 @@ void PrintUsage(std::FILE* stream) {
       "program's folder, then in ../Database of the current directory; without\n"
       "them short literal texts are shown.\n"
       "\n"
-      "exit status: 0 success (diff: equal), 1 diff: files differ,\n"
+      "Card commands: N = 0 is the local simulation (it keeps what a download\n"
+      "sends only until the program ends, and has no status), 1..4 are COM1..COM4\n"
+      "(/dev/ttyS0..3, or the device named by RZ_COM1..RZ_COM4). Filter\n"
+      "coefficients are made by coefmill, looked for beside rzcfg, then in the\n"
+      "current directory, which also takes its work files. upload starts from\n"
+      "FILE when it exists, else from a new card's record. The communication\n"
+      "layers write their diagnostic lines to standard output.\n"
+      "\n"
+      "exit status: 0 success (diff: equal),\n"
+      "             1 diff: files differ; card commands: communication failure,\n"
+      "               or the operation refused (check, slot, card's answer),\n"
       "             2 usage error or a file that cannot be loaded or saved\n",
       stream);
 }
@@ -50,7 +62,12 @@ int main(int argc, char** argv) {
     return rz::kExitFailure;
   }
   try {
-    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    const std::string argv0 = argc > 0 ? argv[0] : "";
+    rz::OpenMessageTables(rz::MessageFolders(argv0));
+    // coefmill is staged beside rzcfg.
+    if (const std::filesystem::path program(argv0); program.has_parent_path()) {
+      rz::SearchPath::Instance().Add(program.parent_path().string());
+    }
     return command->run({words.begin() + 1, words.end()});
   } catch (const std::exception& error) {
     std::fprintf(stderr, "rzcfg: %s\n", error.what());
