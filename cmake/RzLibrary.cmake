@@ -43,5 +43,5 @@ function(rz_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rz_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT TZ=UTC
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

@@ -10,6 +10,14 @@ inline constexpr int kProcessingKinds = 20;
 inline constexpr int kSingleCodes = 12;  // single-channel function codes 0..11
 inline constexpr int kDualCodes = 9;     // dual-channel function codes 0..8
 
+// Kind indexes of the global list that the range rules, the card image and
+// the consistency check single out.
+enum KindIndex : int {
+  kKindNone = 0, kKindBABB = 1, kKindNB = 2, kKindRS = 3, kKindPS = 4,
+  kKindEC = 5, kKindHE = 6, kKindSEP = 7, kKindSMAX = 8, kKindAS = 9,
+  kKindBBP = 13, kKindNBFS = 14, kKindDMF = 15, kKindQSP = 16, kKindQST = 18,
+};
+
 // Kind index (0..19) of a function code; a code outside its range gives 0.
 int KindIndexOfSingle(int code);
 int KindIndexOfDual(int code);

@@ -13,6 +13,7 @@ namespace rz {
 namespace {
 
 constexpr int kFactorOff = 1000;  // a band in which the alarms are off
+constexpr int kSmallestFactor = 1;  // 0.1, the smallest factor a band can hold
 
 bool SetPointReducedByOffset(int kind) {
   return kind == kKindPS || kind == kKindHE || kind == kKindSEP ||
@@ -32,9 +33,12 @@ bool ValidChannel(int channel, int output) {
          output < kOutputsPerChannel;
 }
 
-// Number of tenths that keeps `level` x factor within `end`.
+// Number of tenths that keeps `level` x factor within `end`. A level more
+// than ten times beyond the range would give 0, which the card takes as a
+// factor and would bring every alarm level of the output to zero: such a
+// level is itself out of range, so the smallest factor is kept instead.
 int TenthsLimit(double end, double level) {
-  return static_cast<int>(std::trunc(end / level * 10.0));
+  return std::max(kSmallestFactor, static_cast<int>(std::trunc(end / level * 10.0)));
 }
 
 // Lowers the active factors above `limit`; true when one changed.
@@ -103,8 +107,11 @@ std::optional<MeasurableRange> OutputRange(const CardConfig& config,
 }
 
 // The bound applies to every enabled alarm: a level that the factor carries
-// beyond the range would never be reached by the measured value. The
-// largest positive and the most negative enabled levels are the binding ones.
+// beyond the range would never be reached by the measured value, so that
+// alarm could never trip. The largest positive and the most negative enabled
+// levels are the binding ones; with the levels in their usual order these
+// are danger high and danger low, so taking the alert levels for the high
+// side would leave danger high unbounded.
 FactorLimit LimitAdaptiveFactors(ProcOutput& output,
                                  const MeasurableRange& range) {
   FactorLimit result;

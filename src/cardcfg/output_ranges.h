@@ -10,14 +10,6 @@
 
 namespace rz {
 
-// Kind indexes (the global list of processing kinds) that the range rules,
-// the card image and the consistency check single out.
-enum KindIndex : int {
-  kKindNone = 0, kKindBABB = 1, kKindNB = 2, kKindRS = 3, kKindPS = 4,
-  kKindEC = 5, kKindHE = 6, kKindSEP = 7, kKindSMAX = 8, kKindAS = 9,
-  kKindBBP = 13, kKindNBFS = 14, kKindDMF = 15, kKindQSP = 16, kKindQST = 18,
-};
-
 // True for the outputs whose range follows from the sensor's OK levels: the
 // first output of PS, HE, SEP, QSP and QST and the second output of RS.
 // `output` is 0-based.
@@ -48,9 +40,9 @@ struct FactorLimit {
 // would carry an enabled alarm level beyond the output's range:
 // factor <= trunc(high / H x 10) tenths for H the largest positive enabled
 // level, and likewise trunc(low / L x 10) for L the most negative enabled
-// level when the range's low end is negative. Bands that are off (1000) and
-// unused (0) are left alone. Levels are taken in the output unit
-// (raw x fsd / 16383). The caller shows messages 539 and 540.
+// level when the range's low end is negative; never below 1 (0.1). Bands
+// that are off (1000) and unused (0) are left alone. Levels are taken in
+// the output unit (raw x fsd / 16383). The caller shows messages 539 and 540.
 FactorLimit LimitAdaptiveFactors(ProcOutput& output,
                                  const MeasurableRange& range);
 

@@ -5,7 +5,6 @@
 
 #include "base/fixed_text.h"
 #include "cardcfg/code_tables.h"
-#include "cardcfg/output_ranges.h"
 
 namespace rz {
 namespace {

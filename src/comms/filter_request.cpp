@@ -9,7 +9,6 @@
 #include "base/messages.h"
 #include "base/search_path.h"
 #include "cardcfg/code_tables.h"
-#include "cardcfg/output_ranges.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 

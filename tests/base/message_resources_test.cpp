@@ -107,8 +107,15 @@ TEST(MessageResources, CardTextsTakeTheirValues) {
       {631, Takes<>()},           {633, Takes<S>()},
       {634, Takes<S, S>()},       {635, Takes<S>()},
       {636, Takes<int, int, int, int>()},
+      // Download, upload, slot check and consistency check.
+      {512, Takes<int, int, int>()},  {526, Takes<int>()},
+      {528, Takes<int, int, S, S>()}, {533, Takes<int, int, S, S, S>()},
+      {539, Takes<double>()},         {540, Takes<double>()},
+      {1074, Takes<int>()},
   };
   // Labels of the code tables, shown as they are.
+  for (int n : {192, 197, 452, 453, 454, 513, 514, 525, 662, 663, 664})
+    expected.push_back({n, Takes<>()});
   for (int n : {116, 217, 218, 348, 349, 350, 351, 352, 354, 585, 586, 587, 588, 589, 590,
                 796, 797, 798, 799, 800, 801, 802, 832, 833, 834, 835, 1052, 1053})
     expected.push_back({n, Takes<>()});
@@ -116,7 +123,23 @@ TEST(MessageResources, CardTextsTakeTheirValues) {
 }
 
 TEST(MessageResources, ShellTextsTakeTheirValues) {
-  CheckTexts("cpuc_en.txt", {{102, Takes<std::string>()}});
+  std::vector<Expected> cpuc = {
+      {102, Takes<std::string>()}, {106, Takes<std::string>()},
+      {138, Takes<std::string>()}, {158, Takes<int>()},
+      {159, Takes<int>()},
+  };
+  // Menu entries, status-bar texts, prompts and errors shown as they are.
+  for (int n : {1, 9, 21, 35, 41, 45, 55, 58, 83, 90, 91, 92, 107, 109, 110, 133,
+                134, 135, 136, 137, 140, 160, 161, 168, 170, 189, 193, 207, 208,
+                214, 288, 289, 290, 295, 296, 297, 555})
+    cpuc.push_back({n, Takes<>()});
+  CheckTexts("cpuc_en.txt", cpuc);
+  std::vector<Expected> zduc;
+  for (int n : {1, 13, 21, 38, 58, 63, 72, 114, 121, 132, 142, 144, 145, 146, 157,
+                171, 193, 194, 399, 401, 402, 405, 406, 407, 408, 411, 414, 415,
+                440, 441, 442, 443, 444, 453, 454, 457, 513, 534, 535, 536})
+    zduc.push_back({n, Takes<>()});
+  CheckTexts("msg_en.txt", zduc);
   const MessageFileResult result = ReadMessageFileAt(ResourcePath("cpuc_en.txt"));
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(FormatMessage(result.entries[101].text, "LDX1"),

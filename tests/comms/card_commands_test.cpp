@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,13 @@ struct FaultCase {
   int answer_size;
   int code;
 };
+
+// Test discovery puts the printed parameter into the test's name: the fault
+// options and the expected code read better there than the struct's bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+  *os << "gives " << c.code;
+}
 
 class CardFaults : public OverCardsim, public testing::WithParamInterface<FaultCase> {};
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,13 @@ struct SendCase {
   int code;
 };
 
+// Test discovery puts the printed parameter into the test's name: the fault
+// options and the expected code read better there than the struct's bytes.
+void PrintTo(const SendCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+  *os << "gives " << c.code;
+}
+
 class L2SendAgainstCardsim : public testing::TestWithParam<SendCase> {};
 
 TEST_P(L2SendAgainstCardsim, ReturnsTheCodeAndCountsOnlyAcknowledgedFrames) {
@@ -92,7 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
                     SendCase{{"--ack-status", "2:1-3"}, -3},
                     SendCase{{"--ack-status", "7:1-3"}, -999},
                     SendCase{{"--data-for-ack", "1-3"}, -5},
-                    SendCase{{"--stall-after", "0"}, -1}));
+                    SendCase{{"--stall-after", "0"}, -1}),
+    [](const testing::TestParamInfo<SendCase>& info) {
+      // "--ack-status 1:1-3" giving -2 reads "ack_status_1_1_3_gives_minus2".
+      std::string name;
+      for (const std::string& arg : info.param.args) {
+        if (!name.empty()) name += '_';
+        const size_t start = std::min(arg.find_first_not_of('-'), arg.size());
+        for (char ch : arg.substr(start))
+          name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      }
+      if (name.empty()) name = "clean_line";
+      const int code = info.param.code;
+      return name + "_gives_" + (code < 0 ? "minus" + std::to_string(-code) : std::to_string(code));
+    });
 
 TEST(L2Send, SequenceByteIsTheCounterAndResendsAreUnchanged) {
   PtyPeer peer(2);
