@@ -1,4 +1,4 @@
-// Child processes: start a program and wait for its exit status.
+// Child processes: start a program and wait for its exit status, or start one without waiting.
 #pragma once
 
 #include <string>
@@ -21,5 +21,12 @@ struct ProcessResult {
 ProcessResult RunAndWait(const std::string& program,
                          const std::vector<std::string>& arguments,
                          bool pass_environment);
+
+// Starts `program` without waiting for it: `arguments` is the whole argument
+// vector, arguments[0] being the name the program is shown with. The child
+// keeps the environment. The child is reaped in the background when it
+// ends, so no zombie is left. `started` tells whether it was started.
+ProcessResult StartDetached(const std::string& program,
+                            const std::vector<std::string>& arguments);
 
 }  // namespace rz
