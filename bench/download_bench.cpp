@@ -1,6 +1,7 @@
 // Download of a configuration with four band-pass filtered channels to
 // cardsim at 9600 baud: our download time against the time its frames and
 // acknowledgements need on the wire, with and without coefficient generation.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +96,16 @@ int Run() {
   const long send_bytes = WireBytes(body) + WireBytes(2);
   const long full_bytes = WireBytes(2) + WireBytes(kIdentAnswerSize) + send_bytes;
 
+  // A failed exchange ends early and would make the line look fast: no
+  // ratio is printed then.
+  int failures = 0;
   SerialRoute route(1);
   for (int i = 0; i < kRuns; ++i) {
     send_times.push_back(Time([&] {
-      if (route.Download(message) != 0) std::fprintf(stderr, "download_bench: send failed\n");
+      if (route.Download(message) != 0) {
+        std::fprintf(stderr, "download_bench: send failed\n");
+        ++failures;
+      }
     }));
   }
   uint32_t frames_before = L2FrameCounter();
@@ -107,8 +114,17 @@ int Run() {
     DownloadOptions options;
     options.real_card = true;
     full_times.push_back(Time([&] {
-      if (!DownloadConfig(*record, route, options)) std::fprintf(stderr, "download_bench: download failed\n");
+      if (!DownloadConfig(*record, route, options)) {
+        std::fprintf(stderr, "download_bench: download failed\n");
+        ++failures;
+      }
     }));
+  }
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(work);
+  if (failures > 0) {
+    std::fprintf(stderr, "download_bench: %d of %d exchanges failed, no figures\n", failures, 2 * kRuns);
+    return 1;
   }
   const uint32_t frames_sent = (L2FrameCounter() - frames_before) / kRuns;
 
@@ -128,8 +144,6 @@ int Run() {
   std::printf("send alone:                 download/wire = %.2f\n", send / wire_send);
   std::printf("download without coefmill:  download/wire = %.2f\n", (full - coef) / wire_full);
   std::printf("download with coefmill:     download/wire = %.2f\n", full / wire_full);
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(work);
   return 0;
 }
 

@@ -65,10 +65,11 @@ Words BuildDownloadMessage(CardConfig& config) {
   return message;
 }
 
-bool DownloadConfig(CardConfig& config, CardRoute& route,
-                    const DownloadOptions& options) {
-  if (CheckConfig(config) != 0) return false;
-  if (options.real_card && !CheckSlot(config, route)) return false;
+DownloadResult DownloadConfig(CardConfig& config, CardRoute& route,
+                              const DownloadOptions& options) {
+  DownloadResult result;
+  if (CheckConfig(config) != 0) return result;
+  if (options.real_card && !CheckSlot(config, route)) return result;
   const Stamp previous = TakeStamp(config);
   SetText(config.last_download_text, "");
   config.download_time = options.clock ? options.clock() : SystemClock();
@@ -76,13 +77,17 @@ bool DownloadConfig(CardConfig& config, CardRoute& route,
   if (route.Download(message) != 0) {
     ShowMessage(kTable, kCommunicationFailure);
     PutBack(previous, config);
-    return false;
+    return result;
   }
-  if (!options.save_path.empty()) SaveConfig(options.save_path, config);
+  result.sent = true;
+  // SaveConfig shows message 200 itself when the file cannot be written.
+  result.save_failed = !options.save_path.empty() && !SaveConfig(options.save_path, config);
+  // The card has the configuration whether or not the file could be
+  // written, and the user must know that as well.
   if (options.show_done && options.real_card) {
     ShowDone(453, "The configuration has been sent to the card.");
   }
-  return true;
+  return result;
 }
 
 bool UploadConfig(CardConfig& config, CardRoute& route, int expected_slot,

@@ -31,11 +31,23 @@ struct DownloadOptions {
 // filters into the record.
 Words BuildDownloadMessage(CardConfig& config);
 
-// Checks the record, stamps it, builds and sends the message. On failure
-// message 197 is shown and the record gets its previous stamp (and its
-// filter words) back.
-bool DownloadConfig(CardConfig& config, CardRoute& route,
-                    const DownloadOptions& options);
+// The outcome of a download. Converts to true when the card took the
+// configuration. `save_failed` is set when the record with its new stamp
+// could not be written to `save_path` afterwards (message 200 has been
+// shown): the card runs the new configuration, but the file does not say so
+// yet, so the caller keeps the record marked unsaved.
+struct [[nodiscard]] DownloadResult {
+  bool sent = false;
+  bool save_failed = false;
+  explicit operator bool() const { return sent; }
+};
+
+// Checks the record, stamps it, builds and sends the message and, when asked,
+// saves the stamped record. On a failed send message 197 is shown and the
+// record gets its previous stamp (and its filter words) back; a failed save
+// keeps the new stamp, since the card has the configuration it belongs to.
+DownloadResult DownloadConfig(CardConfig& config, CardRoute& route,
+                              const DownloadOptions& options);
 
 struct UploadOptions {
   bool real_card = false;

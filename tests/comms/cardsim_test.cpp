@@ -2,15 +2,20 @@
 // line time it takes with baud pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "cardsim_process.h"
 #include "comms/card_commands.h"
 #include "comms/card_status.h"
+#include "comms/link_layer.h"
 #include "comms/serial_route.h"
+#include "comms/transport.h"
 
 namespace rz {
 namespace {
@@ -67,25 +72,75 @@ TEST(Cardsim, EndsWhenItsStandardInputCloses) {
   EXPECT_TRUE(WIFEXITED(card.Stop()));  // SIGTERM: a clean exit, not a kill
 }
 
-// With baud pacing an exchange takes at least its bytes' time at 9600 baud:
-// a 600-byte memory read is two request frames' worth plus three answer
-// segments, over 620 bytes on the line.
+// Bytes a message of `body` bytes puts on the line: one data frame per
+// segment, each answered by a 3-byte acknowledgement.
+int WireBytes(int body) {
+  int bytes = 0;
+  int rest = body;
+  for (int i = 0; i < SegmentCount(body); ++i) {
+    const int part = std::min(rest, i == 0 ? kFirstSegmentBody : kNextSegmentBody);
+    rest -= part;
+    bytes += (i == 0 ? 4 : 1) + part + kFrameOverhead + 3;
+  }
+  return bytes;
+}
+
+// With baud pacing an exchange takes the time of its bytes at 9600 baud:
+// never less, since no byte may arrive before a real line would deliver it,
+// and not much more, since late wake-ups of the simulator must not add up
+// over the bytes of a frame. Writing 600 bytes paces the card's receiving
+// side (three full frames to the card), reading them back its sending side.
+// The upper bound is taken on the best of three runs, so that a busy machine
+// does not fail it.
 TEST(Cardsim, BaudPacingTakesTheLineTime) {
   using Clock = std::chrono::steady_clock;
+  constexpr int kLength = 600;
+  constexpr uint32_t kAddress = 0x100;
+  constexpr double kByteMs = 10.0 * 1000 / 9600;
+  constexpr double kMarginMs = 200;
+  std::vector<uint8_t> write(kWriteMemoryHeaderSize + kLength);
+  std::memcpy(&write[2], &kAddress, 4);
+  const uint16_t length = kLength;
+  std::memcpy(&write[6], &length, 2);
+  for (int i = 0; i < kLength; ++i) write[kWriteMemoryHeaderSize + i] = static_cast<uint8_t>(0xA5 ^ i);
+
+  struct Exchange {
+    const char* name;
+    int wire_bytes;
+    std::function<int()> run;
+  };
+  std::vector<uint8_t> answer(2 + kLength);
+  const Exchange exchanges[] = {
+      {"write memory", WireBytes(kWriteMemoryHeaderSize + kLength) + WireBytes(2),
+       [&] { return CardWrite(2, kOpWriteMemory, write); }},
+      {"read memory", WireBytes(kReadMemoryRequestSize) + WireBytes(2 + kLength),
+       [&] { return CardRead(2, kOpReadMemory, answer, {kAddress, kLength}); }},
+  };
   for (const bool paced : {false, true}) {
     test::CardsimProcess card(paced ? std::vector<std::string>{"--baud-pacing"} : std::vector<std::string>{});
     ASSERT_TRUE(card.Ok()) << card.Error();
     ::setenv("RZ_COM2", card.DevicePath().c_str(), 1);
-    std::vector<uint8_t> answer(2 + 600);
-    const auto start = Clock::now();
-    ASSERT_EQ(CardRead(2, kOpReadMemory, answer, {0x100, 600}), 0) << paced;
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    EXPECT_EQ(answer[2], 0x00);  // the card's memory pattern: address & 0xFF
-    EXPECT_EQ(answer[2 + 599], static_cast<uint8_t>(0x100 + 599));
-    if (paced) {
-      EXPECT_GE(took.count(), 640);
-    } else {
-      EXPECT_LT(took.count(), 400);
+    for (const Exchange& e : exchanges) {
+      SCOPED_TRACE(std::string(e.name) + (paced ? ", paced" : ", unpaced"));
+      const double wire_ms = e.wire_bytes * kByteMs;
+      double best_ms = 1e9;
+      for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        ASSERT_EQ(e.run(), 0);
+        const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        best_ms = std::min(best_ms, took_ms);
+        if (paced) {
+          EXPECT_GE(took_ms, wire_ms - 1) << "wire " << wire_ms << " ms";
+        }
+      }
+      if (paced) {
+        EXPECT_LE(best_ms, wire_ms + kMarginMs) << "wire " << wire_ms << " ms";
+      } else {
+        EXPECT_LT(best_ms, wire_ms / 2);
+      }
+    }
+    for (int i = 0; i < kLength; ++i) {
+      ASSERT_EQ(answer[2 + static_cast<size_t>(i)], static_cast<uint8_t>(0xA5 ^ i)) << "byte " << i;
     }
   }
 }

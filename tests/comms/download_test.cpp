@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "base/fixed_text.h"
 #include "base/message_table.h"
 #include "base/privilege_level.h"
+#include "cardcfg/cfg_file.h"
 #include "comms/check_config.h"
 #include "comms/serial_route.h"
 #include "support/recording_ui.h"
@@ -22,11 +24,12 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MessageEntries entries(1100);
-    for (int n : {197, 452, 453, 454, 512, 513, 514, 525, 526, 1074}) {
+    for (int n : {197, 200, 452, 453, 454, 512, 513, 514, 525, 526, 1074}) {
       entries[n - 1] = {n, "M" + std::to_string(n)};
     }
     entries[512 - 1].text = "M512 %d %d %d";
     entries[1074 - 1].text = "M1074 %d";
+    entries[200 - 1].text = "M200 %s";
     MessageTables::Instance().Clear();
     MessageTables::Instance().Open(kZducMessages, &entries);
   }
@@ -190,6 +193,61 @@ TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
   ui_.Clear();
   route.ident_result = -4;
   EXPECT_FALSE(DownloadConfig(config, route, options));
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+}
+
+// The card takes the configuration in both cases; a file that cannot be
+// written is shown (message 200) and reported in the result, and the record
+// keeps the stamp the card now carries.
+TEST_F(DownloadTest, SaveAfterTheDownload) {
+  struct Case {
+    const char* name;
+    std::string path;
+    bool save_failed;
+  };
+  const Case cases[] = {
+      {"saved", dir_.File("pump.cfg"), false},
+      {"folder missing", dir_.File("missing/pump.cfg"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.Clear();
+    CardConfig config = Record();
+    FakeRoute route;
+    DownloadOptions options = At(6000);
+    options.real_card = true;
+    options.show_done = true;
+    options.save_path = c.path;
+    const DownloadResult result = DownloadConfig(config, route, options);
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(route.sent.empty());
+    EXPECT_EQ(result.save_failed, c.save_failed);
+    EXPECT_EQ(config.download_time, 6000);
+    EXPECT_EQ(ui_.Informations(), std::vector<std::string>{"M453"});
+    if (c.save_failed) {
+      ASSERT_EQ(ui_.Errors().size(), 1u);
+      EXPECT_EQ(ui_.Errors()[0].rfind("M200 ", 0), 0u) << ui_.Errors()[0];
+    } else {
+      EXPECT_TRUE(ui_.Errors().empty());
+      CardConfig saved{};
+      ASSERT_TRUE(LoadConfig(c.path, saved));
+      EXPECT_EQ(saved.download_time, 6000);
+    }
+  }
+}
+
+// A failed send saves nothing: the file keeps the stamp of the card's
+// previous configuration.
+TEST_F(DownloadTest, FailedSendSavesNothing) {
+  CardConfig config = Record();
+  FakeRoute route;
+  route.download_result = -1;
+  DownloadOptions options = At(6000);
+  options.save_path = dir_.File("pump.cfg");
+  const DownloadResult result = DownloadConfig(config, route, options);
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(result.save_failed);
+  EXPECT_FALSE(std::filesystem::exists(options.save_path));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
 }
 

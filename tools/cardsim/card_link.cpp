@@ -20,28 +20,71 @@ constexpr std::chrono::nanoseconds kByteTime{1'000'000'000LL * 10 / 9600};
 
 }  // namespace
 
-// A pseudo-terminal hands over a whole frame at once; with pacing each byte
-// is only taken once a real line would have delivered it.
+// A pseudo-terminal hands over a whole frame at once, so the time a byte
+// takes on a real line is computed rather than slept per byte: a byte that
+// was already waiting follows the previous one on the line, a byte the card
+// had to wait for starts when it arrived. Computing from these times instead
+// of from the moment the card wakes up keeps late wake-ups out of the line
+// time.
 int CardLink::ReadByte(uint8_t& byte, int timeout_ms) {
-  const int got = line_.ReadByte(byte, timeout_ms);
-  if (got == 1 && options_.baud_pacing) {
-    rx_free_ = std::max(Clock::now(), rx_free_) + kByteTime;
-    std::this_thread::sleep_until(rx_free_);
+  if (!options_.baud_pacing) return line_.ReadByte(byte, timeout_ms);
+  Clock::time_point arrival = rx_empty_;
+  int got = 1;
+  if (lookahead_) {
+    byte = *lookahead_;
+    lookahead_.reset();
+  } else {
+    const Clock::time_point before = Clock::now();
+    got = line_.ReadByte(byte, 0);
+    if (got == 0) {
+      rx_empty_ = before;
+      got = line_.ReadByte(byte, timeout_ms);
+      arrival = Clock::now();
+    }
   }
+  if (got == 1) rx_free_ = std::max(rx_free_, arrival) + kByteTime;
   return got;
 }
 
-// With pacing each byte goes out when the previous one has left the line.
+// After a transmission the PC may already have answered; what is waiting now
+// arrived after the input was last seen empty, never before.
+void CardLink::NoteInputState() {
+  if (lookahead_) return;
+  const Clock::time_point before = Clock::now();
+  uint8_t byte = 0;
+  if (line_.ReadByte(byte, 0) == 1) {
+    lookahead_ = byte;
+  } else {
+    rx_empty_ = before;
+  }
+}
+
+// With pacing a transmission starts once the line is free and the frame it
+// answers has arrived whole; each byte is handed over when a real line would
+// have delivered it, one byte time after the previous one. A late wake-up
+// delays only the bytes that are due, which then go out together: the
+// schedule itself never slips.
 void CardLink::Write(const uint8_t* data, size_t size) {
   if (!options_.baud_pacing) {
     line_.Write(data, size);
     return;
   }
-  for (size_t i = 0; i < size; ++i) {
-    tx_free_ = std::max(Clock::now(), tx_free_) + kByteTime;
-    std::this_thread::sleep_until(tx_free_);
-    line_.Write(data + i, 1);
+  const Clock::time_point start = std::max(tx_free_, rx_free_);
+  size_t sent = 0;
+  while (sent < size) {
+    const auto elapsed = Clock::now() - start;
+    const size_t due = elapsed.count() <= 0
+                           ? 0
+                           : std::min(size, static_cast<size_t>(elapsed / kByteTime));
+    if (due > sent) {
+      line_.Write(data + sent, due - sent);
+      sent = due;
+    } else {
+      std::this_thread::sleep_until(start + kByteTime * static_cast<int64_t>(sent + 1));
+    }
   }
+  tx_free_ = start + kByteTime * static_cast<int64_t>(size);
+  NoteInputState();
 }
 
 void CardLink::SendGarbage() {
@@ -86,6 +129,8 @@ std::optional<std::vector<uint8_t>> CardLink::Receive(int timeout_ms) {
   for (int i = 3; i < total; ++i) {
     if (ReadByte(frame[static_cast<size_t>(i)], kByteTimeoutMs) != 1) return std::nullopt;
   }
+  // The card acts on a frame only once its last byte is in.
+  if (options_.baud_pacing) std::this_thread::sleep_until(rx_free_);
   const int64_t n = ++received_frames_;
   if (options_.verbose) std::fprintf(stderr, "cardsim: frame %lld, %d bytes\n", static_cast<long long>(n), total);
   if (Stalled() || options_.ignore.Contains(n)) return std::nullopt;

@@ -27,6 +27,7 @@ class CardLink {
   using Clock = std::chrono::steady_clock;
 
   int ReadByte(uint8_t& byte, int timeout_ms);
+  void NoteInputState();
   void Write(const uint8_t* data, size_t size);
   void SendGarbage();
   void SendAck(uint8_t status);
@@ -48,9 +49,15 @@ class CardLink {
   int message_body_ = 0;
   int segments_ = 0;
   int next_segment_ = 0;
-  // With baud pacing: when the receive and send sides of the line are free.
+  // With baud pacing: when the last byte received and the last byte sent
+  // have left the line (the two directions are separate wires), and the
+  // last moment the input was seen empty, which bounds when a byte that was
+  // found waiting can have arrived.
   Clock::time_point rx_free_{};
   Clock::time_point tx_free_{};
+  Clock::time_point rx_empty_ = Clock::now();
+  // A byte taken from the input to learn whether it was empty.
+  std::optional<uint8_t> lookahead_;
   uint32_t noise_ = 0x2545F491;
 };
 
