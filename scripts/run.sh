@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and stages its run-time tree (bin/, Database/, Image/,
-# configuration/) with a demo plant.
+# Builds the program, stages its run-time tree (bin/, Database/, Image/,
+# configuration/) and starts it from bin/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -9,11 +9,11 @@ rz_start_rpcbind
 build_dir=${RZ_BUILD_DIR:-build}
 rz_build "$build_dir"
 stage=$build_dir/stage
-echo "Run-time tree staged in $stage:"
-ls "$stage" "$stage/bin" "$stage/Database"
-if [ -x "$stage/bin/configurator" ]; then
-  cd "$stage/bin"
-  exec ./configurator "$@"
+echo "Run-time tree staged in $stage"
+# Without a display the window can still run offscreen (for scripted checks).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: starting offscreen (set DISPLAY or QT_QPA_PLATFORM to choose)."
+  export QT_QPA_PLATFORM=offscreen
 fi
-echo "The program window is not built yet; the staged tree is ready for rzcfg:"
-echo "  (cd $stage/bin && ./rzcfg dump ../Database/default.cfg)"
+cd "$stage/bin"
+exec ./configurator "$@"

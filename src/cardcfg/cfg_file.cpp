@@ -1,5 +1,6 @@
 // Load and save of ".cfg" card configuration files of every layout version.
 #include "cardcfg/cfg_file.h"
+#include "cardcfg/card_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,24 +73,7 @@ bool ReadHead(const std::string& path, size_t limit,
 // Foreign bytes may leave a text without its terminator, and zero tacho
 // values would divide speeds by zero: every load leaves neither.
 void EnforceInvariants(CardConfig& r) {
-  for (auto& t : r.machine_model) TerminateText(t);
-  for (auto& t : r.machine_tag) TerminateText(t);
-  for (auto& t : r.machine_type) TerminateText(t);
-  TerminateText(r.location);
-  TerminateText(r.rack_id);
-  TerminateText(r.last_download_text);
-  auto sensor = [](SensorText& s) {
-    TerminateText(s.tag);
-    TerminateText(s.sensor_type);
-    TerminateText(s.conditioner);
-  };
-  for (auto& s : r.speed_text) sensor(s);
-  for (auto& s : r.vib_text) sensor(s);
-  for (auto& t : r.vib_user_unit) TerminateText(t);
-  for (auto& t : r.out_user_unit) TerminateText(t);
-  for (auto& t : r.dual_out_user_unit) TerminateText(t);
-  for (auto& t : r.out_tag) TerminateText(t);
-  for (auto& t : r.dual_out_tag) TerminateText(t);
+  TerminateCardTexts(r);
   for (auto& in : r.speed_input) {
     if (in.wheel_number == 0) in.wheel_number = 1;
     if (in.ratio_numerator == 0) in.ratio_numerator = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/fixed_text.h"
+#include "cardcfg/card_texts.h"
 #include "cardcfg/code_tables.h"
 
 namespace rz {
@@ -259,36 +260,13 @@ Words HeaderItem(const CardConfig& config) {
   return item;
 }
 
-// The card hands back whatever bytes it keeps: every text field is
-// terminated again so that no reader runs past its end.
-static void TerminateDescriptiveTexts(CardConfig& config) {
-  for (int m = 0; m < 2; ++m) {
-    TerminateText(config.machine_model[m]);
-    TerminateText(config.machine_tag[m]);
-    TerminateText(config.machine_type[m]);
-  }
-  TerminateText(config.location);
-  TerminateText(config.rack_id);
-  TerminateText(config.last_download_text);
-  auto sensor = [](SensorText& text) {
-    TerminateText(text.tag);
-    TerminateText(text.sensor_type);
-    TerminateText(text.conditioner);
-  };
-  for (SensorText& text : config.speed_text) sensor(text);
-  for (SensorText& text : config.vib_text) sensor(text);
-  for (auto& text : config.vib_user_unit) TerminateText(text);
-  for (auto& text : config.out_user_unit) TerminateText(text);
-  for (auto& text : config.dual_out_user_unit) TerminateText(text);
-  for (auto& text : config.out_tag) TerminateText(text);
-  for (auto& text : config.dual_out_tag) TerminateText(text);
-}
-
 bool ApplyHeaderItem(std::span<const uint16_t> item, CardConfig& config) {
   if (item.size() < kHeaderItemWords || item[0] != kHeaderItemCount) return false;
   std::memcpy(reinterpret_cast<uint8_t*>(&config) + kDescriptiveBlockOffset, item.data() + 1,
               kDescriptiveBlockSize);
-  TerminateDescriptiveTexts(config);
+  // The card hands back whatever bytes it keeps: every text field is
+  // terminated again so that no reader runs past its end.
+  TerminateCardTexts(config);
   return true;
 }
 
