@@ -68,7 +68,7 @@ Words BuildDownloadMessage(CardConfig& config) {
 DownloadResult DownloadConfig(CardConfig& config, CardRoute& route,
                               const DownloadOptions& options) {
   DownloadResult result;
-  if (CheckConfig(config) != 0) return result;
+  if (CheckConfig(config, &result.record_changed) != 0) return result;
   if (options.real_card && !CheckSlot(config, route)) return result;
   const Stamp previous = TakeStamp(config);
   SetText(config.last_download_text, "");

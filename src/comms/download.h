@@ -39,6 +39,9 @@ Words BuildDownloadMessage(CardConfig& config);
 struct [[nodiscard]] DownloadResult {
   bool sent = false;
   bool save_failed = false;
+  // The consistency check changed the record (it lowers adaptive factors
+  // that would carry alarms out of range): the caller marks it modified.
+  bool record_changed = false;
   explicit operator bool() const { return sent; }
 };
 

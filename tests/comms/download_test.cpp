@@ -11,6 +11,7 @@
 #include "base/privilege_level.h"
 #include "cardcfg/cfg_file.h"
 #include "comms/check_config.h"
+#include "cardcfg/sensitivity.h"
 #include "comms/serial_route.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
@@ -91,6 +92,40 @@ TEST_F(DownloadTest, AllKindsNoneGiveTheShortestMessage) {
   ASSERT_TRUE(ApplyHeaderItem(std::span(route.sent).subspan(773), sent));
   EXPECT_EQ(sent.download_time, 5000);
   EXPECT_TRUE(ui_.Windows().empty());
+}
+
+// A proximity probe (8 mV/um, OK levels 2 V and 16 V) behind a PS function
+// measures up to 2000 um, so a factor of 3.0 on a danger high of 800 um is
+// lowered to 2.5 by the check before the download: the caller must learn
+// that the record changed, or the open configuration would lose it.
+TEST_F(DownloadTest, AFactorLoweredByTheCheckMarksTheRecordChanged) {
+  CardConfig config = Record();
+  config.vib_input[0].connected = 1;
+  config.vib_input[0].unit = 4;          // um
+  config.vib_input[0].transmission = 1;  // voltage
+  const EncodedSensitivity sens = EncodeSensitivity(8.0, 1);
+  config.vib_input[0].sens_mantissa = sens.mantissa;
+  config.vib_input[0].sens_exponent = sens.exponent;
+  config.vib_input[0].signal_dynamic = 2000;
+  config.vib_input[0].upper_ok_level = 16000;
+  config.vib_input[0].lower_ok_level = 2000;
+  config.vib_proc[0].kind = 4;  // PS
+  ProcOutput& out = config.vib_proc[0].out[0];
+  out.used = 1;
+  out.unit = 4;
+  out.fsd = 16383;
+  out.alarm[kDangerHigh] = {800, 0, 0, 1, 0};
+  out.adaptive_mode = 1;
+  out.adaptive_factor[0] = 30;
+  FakeRoute route;
+  const DownloadResult result = DownloadConfig(config, route, At(5000));
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result.record_changed);
+  EXPECT_EQ(config.vib_proc[0].out[0].adaptive_factor[0], 25);
+
+  const DownloadResult again = DownloadConfig(config, route, At(5001));
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again.record_changed);
 }
 
 TEST_F(DownloadTest, FailurePutsTheStampBackAndShows197) {
