@@ -7,6 +7,7 @@
 
 #include "base/fixed_text.h"
 #include "base/messages.h"
+#include "base/privilege_level.h"
 #include "base/search_path.h"
 #include "platform/file_system.h"
 
@@ -115,6 +116,9 @@ bool WritePrivilegeFile(const PrivilegeRecord& record) {
       FindFile(kPrivilegeFileName, false).value_or(kPrivilegeFileName);
   PrivilegeRecord on_disk = record;
   on_disk.header = MakeRecordHeader(RecordKind::kPrivilege);
+  // The file keeps the level in force when it was written; no run starts
+  // from it, every run begins read only.
+  on_disk.privilege_level = CurrentPrivilegeLevel();
   ScramblePasswords(on_disk);
   return WriteFileAtomically(path, &on_disk, sizeof on_disk).ok();
 }

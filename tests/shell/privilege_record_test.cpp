@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/privilege_level.h"
 #include "base/search_path.h"
 #include "english_messages.h"
 #include "support/recording_ui.h"
@@ -78,6 +79,14 @@ TEST_F(PrivilegeRecordTest, MissingFileGivesDefaultsSilently) {
   EXPECT_EQ(result.status, PrivilegeFileStatus::kMissing);
   EXPECT_EQ(StoredPassword(result.record, 3), kDefaultSuperPassword);
   EXPECT_TRUE(ui_.Windows().empty());
+}
+
+TEST_F(PrivilegeRecordTest, FileKeepsTheLevelInForceWhenWritten) {
+  SetPrivilegeLevel(kMaster);
+  const bool written = WritePrivilegeFile(DefaultPrivilegeRecord());
+  SetPrivilegeLevel(kReadOnly);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(WordAt(ReadBytes("ldx.inf"), 32), 2u);
 }
 
 TEST_F(PrivilegeRecordTest, FileHoldsPasswordsScrambledAndRoundTrips) {
