@@ -174,6 +174,11 @@ class ValueReader {
       // A line left blank once a carriage return is gone holds no value.
       const auto last = line->find_last_not_of(" \t\r\n");
       if (last == std::string::npos) continue;
+      // Old files use lines of a single character as separators; a single
+      // digit on its own line is still a value.
+      if (line->size() == 1 &&
+          !std::isdigit(static_cast<unsigned char>((*line)[0])))
+        continue;
       return ParseTextValue(line->substr(0, last + 1));
     }
     return std::nullopt;

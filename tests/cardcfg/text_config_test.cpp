@@ -304,6 +304,25 @@ TEST_F(TextConfigTest, VersionedFileFillsEveryValueInItsPlace) {
   EXPECT_EQ(r->revision, 9);
 }
 
+// Comment lines, blank lines and one-character separator lines carry no
+// value; a single digit alone on its line is a value.
+TEST_F(TextConfigTest, SeparatorLinesAreSkippedAndSingleDigitsRead) {
+  TextConfig t = Numbered();
+  t.vib[0].input[0] = 1;
+  t.vib[2].slot[3][4] = 0;
+  t.discrete[79] = 7;
+  t.logic[3] = 9;
+  std::vector<Line> lines;
+  for (const auto& line : Emit(t, true)) {
+    for (const char* filler : {"-", "*", "x", "#", "  # note", "", "   "})
+      lines.push_back({line.part, filler});
+    lines.push_back(line);
+  }
+  WriteText(dir_.File("sep.cfg"), lines, std::pair{2, 9});
+  auto r = Import("sep.cfg");
+  ExpectImported(t, *r, true);
+}
+
 // Scrambling is recognised by the version line, so scrambled files carry one.
 TEST_F(TextConfigTest, ScrambledAndPlainFilesReadTheSame) {
   const TextConfig t = Numbered();
