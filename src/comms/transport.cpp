@@ -27,6 +27,8 @@ int SegmentCount(int body_length) {
 int L4Send(int port, const uint8_t* body, int length) {
   if (length < 0 || length > kL4MaxBody) return kL2Failure;
   const int count = SegmentCount(length);
+  // A count or index cut to 8 bits would make the card join a wrong message.
+  if (count > kL4MaxSegments) return kL2Failure;
   std::array<uint8_t, kL2MaxPayload> segment;
   const int total_field = length + 3;
   segment[0] = 0;

@@ -1,4 +1,4 @@
-// Layer 4 of the card link: one message of up to 65532 bytes cut into layer 2
+// Layer 4 of the card link: one message of up to 63236 bytes cut into layer 2
 // frames (segments) and joined again on receipt.
 #pragma once
 
@@ -9,7 +9,10 @@ namespace rz {
 
 inline constexpr int kFirstSegmentBody = 245;
 inline constexpr int kNextSegmentBody = 248;
-inline constexpr int kL4MaxBody = 65532;
+inline constexpr int kL4MaxBody = 65532;        // what the 16-bit length field holds
+// The segment count and index travel in one byte each: no message may need
+// more than 255 segments, which ends the body at 245 + 253 x 248 + 247 bytes.
+inline constexpr int kL4MaxSegments = 255;
 
 inline constexpr int kL4Ok = 0;
 inline constexpr int kL4BufferTooSmall = -10;
@@ -21,7 +24,9 @@ std::string L4ResultText(int code);
 // Number of segments that carry a body of `body_length` bytes.
 int SegmentCount(int body_length);
 
-// Sends one message; 0 or the code of the first segment that failed.
+// Sends one message; 0 or the code of the first segment that failed. A body
+// that the segment header cannot describe (more than 255 segments, or longer
+// than the length field) is refused with -999 before anything is sent.
 int L4Send(int port, const uint8_t* body, int length);
 // Receives one message into `buffer` (size `buffer_size`), each byte waiting
 // at most `timeout_ms`. `received` is the body length on success. -10 when

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "cardsim_process.h"
 #include "comms/serial_route.h"
 #include "platform/serial_port.h"
+#include "pty_peer.h"
 
 namespace rz {
 namespace {
@@ -27,6 +29,118 @@ TEST(DecodeWriteStatus, TakesBitsEightToEleven) {
       {0x0300, -25}, {0x0F00, -25}, {0xF1FF, -20}};
   for (const auto& [word, code] : table) EXPECT_EQ(DecodeWriteStatus(word), code) << std::hex << word;
   EXPECT_EQ(L6ResultText(-21), "Layer 6 - write error (invalid data)");
+}
+
+TEST(L6ResultText, EveryWriteStatusCodeHasItsText) {
+  const std::vector<std::pair<int, std::string>> table = {
+      {0, "message OK"},
+      {-20, "Layer 6 - write error (invalid command)"},
+      {-21, "Layer 6 - write error (invalid data)"},
+      {-25, "Layer 6 - write error"},
+      {-10, "Layer 4 buffer too small"},
+      {-6, "Layer 2 message CRC error"}};
+  for (const auto& [code, text] : table) EXPECT_EQ(L6ResultText(code), text) << code;
+}
+
+// The body of the one message the program sends, taken from its segments.
+test::Bytes ReceiveBody(test::PtyPeer& peer) {
+  test::Bytes frame = peer.ReadFrame();
+  peer.Ack();
+  if (frame.size() < 10) return {};
+  const int body = ((frame[5] << 8) | frame[6]) - 3;
+  const int count = frame[7];
+  test::Bytes joined(frame.begin() + 8, frame.end() - 2);
+  for (int i = 1; i < count; ++i) {
+    frame = peer.ReadFrame();
+    peer.Ack();
+    if (frame.size() < 7) return {};
+    joined.insert(joined.end(), frame.begin() + 5, frame.end() - 2);
+  }
+  return static_cast<int>(joined.size()) == body ? joined : test::Bytes{};
+}
+
+// The card's answer as one segment, acknowledged by the program.
+void SendAnswer(test::PtyPeer& peer, const test::Bytes& body) {
+  test::Bytes segment{0, static_cast<uint8_t>((body.size() + 3) >> 8),
+                      static_cast<uint8_t>(body.size() + 3), 1};
+  segment.insert(segment.end(), body.begin(), body.end());
+  peer.Write(test::PtyPeer::Frame(segment));
+  peer.ReadFrame();
+}
+
+// What each write command puts on the line, every word big-endian (the
+// address of a memory write as one 32-bit value, its data bytes as they
+// are), and the code its status word gives.
+TEST(CardWrite, MessageBytesOnTheLine) {
+  struct Case {
+    const char* name;
+    uint16_t operation;
+    Bytes message;  // host order, the first word reserved for the code
+    Bytes body;     // what the card receives
+    Bytes status;   // the card's status word as sent
+    int code;
+  };
+  const uint32_t address = 0x12345678;
+  const uint16_t length = 3;
+  Bytes memory(8);
+  std::memcpy(&memory[2], &address, 4);
+  std::memcpy(&memory[6], &length, 2);
+  memory.insert(memory.end(), {0x01, 0x02, 0x03});
+  const uint16_t words[3] = {0xFFFF, 0xABCD, 0x0338};
+  Bytes download(sizeof words);
+  std::memcpy(download.data(), words, sizeof words);
+  const std::vector<Case> cases = {
+      {"write memory", kOpWriteMemory, memory,
+       {0x00, 0x15, 0x12, 0x34, 0x56, 0x78, 0x00, 0x03, 0x01, 0x02, 0x03}, {0x00, 0x00}, 0},
+      {"download", kOpDownload, download, {0x00, 0x10, 0xAB, 0xCD, 0x03, 0x38}, {0x02, 0x00}, -21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PtyPeer peer(2);
+    Bytes body;
+    peer.Run([&](test::PtyPeer& p) {
+      body = ReceiveBody(p);
+      SendAnswer(p, c.status);
+    });
+    EXPECT_EQ(CardWrite(2, c.operation, c.message), c.code);
+    peer.Join();
+    EXPECT_EQ(body, c.body);
+  }
+}
+
+// A read sends its request big-endian and turns the answer into host-order
+// words; a memory read converts only its status word.
+TEST(CardRead, RequestAndAnswerOnTheLine) {
+  struct Case {
+    const char* name;
+    uint16_t operation;
+    MemoryRequest memory;
+    Bytes request;  // what the card receives
+    Bytes answer;   // what the card sends back
+    std::vector<uint8_t> host;  // the answer as the caller gets it (little-endian host)
+  };
+  const std::vector<Case> cases = {
+      {"status", kOpReadStatus, {}, {0x00, 0x03}, {0x00, 0x00, 0x80, 0x03}, {0x00, 0x00, 0x03, 0x80}},
+      {"memory", kOpReadMemory, {0x0A0B0C0D, 4}, {0x00, 0x05, 0x0A, 0x0B, 0x0C, 0x0D, 0x00, 0x04},
+       {0x02, 0x00, 0xA1, 0xB2, 0xC3, 0xD4}, {0x00, 0x02, 0xA1, 0xB2, 0xC3, 0xD4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PtyPeer peer(2);
+    Bytes request;
+    peer.Run([&](test::PtyPeer& p) {
+      request = ReceiveBody(p);
+      SendAnswer(p, c.answer);
+    });
+    Bytes answer(c.answer.size(), 0xEE);
+    EXPECT_EQ(CardRead(2, c.operation, answer, c.memory), 0);
+    peer.Join();
+    EXPECT_EQ(request, c.request);
+    uint16_t first = 0;
+    std::memcpy(&first, answer.data(), 2);
+    EXPECT_EQ(first, (c.answer[0] << 8) | c.answer[1]);
+    if (std::endian::native == std::endian::little) EXPECT_EQ(answer, c.host);
+  }
 }
 
 // A download message in host order: code word, image block, then a word

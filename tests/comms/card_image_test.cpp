@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/fixed_text.h"
 
@@ -61,6 +63,75 @@ TEST(CardImage, AlarmFlagsAndDocumentedOffsets) {
   EXPECT_EQ(WordAt(image, 372 + 30), 2);          // detection 8 sends rpp
   EXPECT_EQ(WordAt(image, 372 + 34), 400);
   EXPECT_EQ(image.code, kDownloadCode);
+}
+
+// One record field and the byte offset in the download message where its
+// word must land, counted from the documented block layout by hand.
+TEST(CardImage, FieldsLandAtTheirDocumentedOffsets) {
+  struct Case {
+    const char* field;
+    void (*set)(CardConfig&);
+    std::vector<std::pair<size_t, uint16_t>> words;  // offset, word
+  };
+  const Case cases[] = {
+      {"discrete 99", [](CardConfig& c) { c.discrete[98] = 17; }, {{2 + 98 * 2, 0x8011}}},
+      {"signal 18 output", [](CardConfig& c) { c.signal_range[17].output = 7; }, {{200 + 17 * 6, 0x8007}}},
+      {"signal 18 low", [](CardConfig& c) { c.signal_range[17].low = -2; }, {{200 + 17 * 6 + 2, 0xFFFE}}},
+      {"signal 11 high", [](CardConfig& c) { c.signal_range[10].high = 60000; }, {{200 + 10 * 6 + 4, 60000}}},
+      {"speed 1 wheel", [](CardConfig& c) { c.speed_input[0].wheel_number = 60; }, {{308 + 2, 60}}},
+      {"speed 1 denominator", [](CardConfig& c) { c.speed_input[0].ratio_denominator = 9; }, {{308 + 6, 9}}},
+      {"speed 1 upper OK", [](CardConfig& c) { c.speed_input[0].upper_ok_level = 18000; }, {{308 + 12, 18000}}},
+      {"speed 2 lower OK", [](CardConfig& c) { c.speed_input[1].lower_ok_level = -4000; }, {{340 + 14, 0xF060}}},
+      {"speed 1 alarm 2 delay", [](CardConfig& c) { c.speed_alarms[0].alarm[1].delay = 35; }, {{308 + 24 + 4, 35}}},
+      {"speed 2 alarm 1 level", [](CardConfig& c) { c.speed_alarms[1].alarm[0].level = 3000; }, {{340 + 16, 3000}}},
+      {"vib 4 sensitivity", [](CardConfig& c) { c.vib_input[3].sens_mantissa = -19999; }, {{972 + 2, 0xB1E1}}},
+      {"vib 4 exponent", [](CardConfig& c) { c.vib_input[3].sens_exponent = -9; }, {{972 + 4, 0xFFF7}}},
+      {"vib 1 dynamic", [](CardConfig& c) { c.vib_input[0].signal_dynamic = 32767; }, {{372 + 6, 32767}}},
+      {"vib 1 upper OK", [](CardConfig& c) { c.vib_input[0].upper_ok_level = 18000; }, {{372 + 8, 18000}}},
+      {"vib 1 filter P0", [](CardConfig& c) { c.vib_proc[0].filter[0] = 10; }, {{372 + 14, 10}}},
+      {"vib 1 filter P4 (w11)", [](CardConfig& c) { c.vib_proc[0].filter[4] = 51200; }, {{372 + 22, 51200}}},
+      {"vib 1 out 1 rdt", [](CardConfig& c) { c.vib_proc[0].out[0] = {1, 0, 2, 5, 33, 0, 7, {}, 0, 0, {}, {}}; }, {{372 + 28, 0x1002}, {372 + 30, 33}}},
+      {"vib 1 out 1 fsd", [](CardConfig& c) { c.vib_proc[0].out[0].fsd = 250; }, {{372 + 34, 250}}},
+      {"vib 1 out 1 alarm 1 level", [](CardConfig& c) { c.vib_proc[0].out[0].alarm[0].level = 12000; }, {{372 + 38, 12000}}},
+      {"vib 1 out 1 alarm 4 flags", [](CardConfig& c) { c.vib_proc[0].out[0].alarm[3].enable = 1; }, {{372 + 38 + 3 * 8 + 6, 0x8000}}},
+      {"vib 1 out 1 adaptive mode", [](CardConfig& c) { c.vib_proc[0].out[0].adaptive_mode = 7; }, {{372 + 70, 7}}},
+      {"vib 1 out 1 adaptive aux", [](CardConfig& c) { c.vib_proc[0].out[0].adaptive_aux = 1; }, {{372 + 72, 1}}},
+      {"vib 1 out 1 band 1 speed", [](CardConfig& c) { c.vib_proc[0].out[0].adaptive_speed[0] = 3000; }, {{372 + 74, 3000}}},
+      {"vib 1 out 1 band 10 factor", [](CardConfig& c) { c.vib_proc[0].out[0].adaptive_factor[9] = 999; }, {{372 + 112, 999}}},
+      {"vib 4 out 2 head", [](CardConfig& c) { c.vib_proc[3].out[1] = {1, 2, 3, 0, 0, 0, 0, {}, 0, 0, {}, {}}; }, {{972 + 114, 0x1203}}},
+      {"vib 4 out 2 rrt", [](CardConfig& c) { c.vib_proc[3].out[1] = {0, 0, 7, 44, 0, 0, 0, {}, 0, 0, {}, {}}; }, {{972 + 114, 0x0007}, {972 + 116, 44}}},
+      {"vib 4 out 2 last factor", [](CardConfig& c) { c.vib_proc[3].out[1].adaptive_factor[9] = 1000; }, {{972 + 198, 1000}}},
+      {"dual 1 function", [](CardConfig& c) { c.dual_proc[0].kind = 8; c.dual_proc[0].input = 1; }, {{1172, 15 | 1 << 8}}},
+      {"dual 1 filter P0", [](CardConfig& c) { c.dual_proc[0].filter[0] = -5; }, {{1172 + 2, 0xFFFB}}},
+      {"dual 2 head and rdt", [](CardConfig& c) { c.dual_proc[1].out[0] = {1, 12, 1, 0, 3, 0, 0, {}, 0, 0, {}, {}}; }, {{1274 + 16, 0x1C01}, {1274 + 18, 3}}},
+      {"dual 2 fsd", [](CardConfig& c) { c.dual_proc[1].out[0].fsd = 500; }, {{1274 + 22, 500}}},
+      {"dual 2 alarm 1 hysteresis", [](CardConfig& c) { c.dual_proc[1].out[0].alarm[0].hysteresis = 80; }, {{1274 + 28, 80}}},
+      {"dual 2 last factor", [](CardConfig& c) { c.dual_proc[1].out[0].adaptive_factor[9] = 12; }, {{1274 + 100, 12}}},
+      {"slot", [](CardConfig& c) { c.slot_number = 11; }, {{1376, 11}}},
+      {"relay 1 speed mask", [](CardConfig& c) { c.relay[0].speed_mask = 0x8003; }, {{1378, 0x8003}}},
+      {"relay 1 vib mask 4", [](CardConfig& c) { c.relay[0].vib_mask[3] = 0xC01F; }, {{1378 + 8, 0xC01F}}},
+      {"relay 1 dual mask 2", [](CardConfig& c) { c.relay[0].dual_mask[1] = 0x4001; }, {{1378 + 12, 0x4001}}},
+      {"relay 1 card mask", [](CardConfig& c) { c.relay[0].card_mask = 0x1FFF; }, {{1378 + 14, 0x1FFF}}},
+      {"relay 1 misc mask", [](CardConfig& c) { c.relay[0].misc_mask = 0xE001; }, {{1378 + 16, 0xE001}}},
+      {"relay 8 vote", [](CardConfig& c) { c.relay[7].vote = 2; }, {{1378 + 7 * 20 + 18, 2}}},
+      {"logic word 4", [](CardConfig& c) { c.logic_word[3] = 0x8081; }, {{1544, 0x8081}}},
+  };
+  for (const Case& c : cases) {
+    // Unassigned discrete signals and signal ranges send 0 words, so that
+    // only the field under test shows in the block.
+    CardConfig config{};
+    for (int32_t& line : config.discrete) line = -1;
+    for (SignalRange& range : config.signal_range) range.output = -1;
+    c.set(config);
+    const CardImage image = BuildCardImage(config);
+    for (size_t offset = 2; offset < sizeof image; offset += 2) {
+      uint16_t expected = 0;
+      for (const auto& [at, word] : c.words) {
+        if (at == offset) expected = word;
+      }
+      ASSERT_EQ(WordAt(image, offset), expected) << c.field << " at " << offset;
+    }
+  }
 }
 
 // A record with something in every field the image carries; the values
@@ -159,6 +230,13 @@ TEST(CardImage, HeaderItemCarriesTheDescriptiveBlock) {
   unterminated[0] = 824;
   ASSERT_TRUE(ApplyHeaderItem(unterminated, back));
   EXPECT_EQ(GetText(back.location).size(), sizeof back.location - 1);
+
+  // Two record bytes per word as they lie in memory (the record is
+  // little-endian): the low byte first. Sent big-endian, the text "Tu" at
+  // record offset 220 thus travels as 'u', 'T'.
+  EXPECT_EQ(item[1 + (220 - 20) / 2], 'T' | 'u' << 8);
+  EXPECT_EQ(item[1 + (1664 - 20) / 2], 123456 & 0xFFFF);
+  EXPECT_EQ(item[1 + (1666 - 20) / 2], 123456 >> 16);
 
   Words other = item;
   other[0] = 12;

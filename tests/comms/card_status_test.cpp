@@ -82,6 +82,60 @@ TEST(StatusLines, GroupsCountsAndTimes) {
   EXPECT_EQ(lines.back(), "      COM DSP Mailbox Overflow");
 }
 
+// The groups come in their fixed order, each heading behind one blank line;
+// the DSP load follows the DSP status without a separator.
+TEST(StatusLines, GroupOrderAndSeparators) {
+  Words answer(23, 0);
+  for (size_t i = 1; i < answer.size(); ++i) answer[i] = static_cast<uint16_t>(0x0100 + i);
+  Lines outline;
+  for (const std::string& line : StatusLines(*DecodeStatus(answer))) {
+    if (line.rfind("      ", 0) != 0) outline.push_back(line);
+  }
+  EXPECT_EQ(outline,
+            (Lines{"Global Status: 0x0101", " ", "Detailed HW Status: 0x0102", " ",
+                   "Detailed JUC Status: 0x0103", " ", "ZDU Version: 0x0113 0x0114 0x0115 0x0116", " ",
+                   "Configuration Status: 0x0106", " ", "DSP Status : 0x010b", "DSP Load : 0x010c", " ",
+                   "ZDU Running Duration: 269 270:271:272", " ", "ZDU Error Log: 0x0111 0x0112", " ",
+                   "Tasks Failure Status: 0x0104", " ", "Mailbox Overflow Status: 0x0105"}));
+}
+
+TEST(StatusLines, JucGroup) {
+  struct Case {
+    uint16_t word;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {0x0000, {"Detailed JUC Status: 0x0000", "      JUC Detection OK", "      JUC Slot OK"}},
+      {0x0003, {"Detailed JUC Status: 0x0003", "      JUC Detection Failure", "      JUC Slot Failure"}},
+      {0xFFFE, {"Detailed JUC Status: 0xfffe", "      JUC Detection OK", "      JUC Slot Failure"}},
+  };
+  for (const Case& c : cases) {
+    Words answer(23, 0);
+    answer[3] = c.word;
+    EXPECT_EQ(Group(StatusLines(*DecodeStatus(answer)), "Detailed JUC Status"), c.lines);
+  }
+}
+
+TEST(StatusLines, ConfigurationSources) {
+  const std::pair<uint16_t, const char*> cases[] = {
+      {0x0000, "      Configuration Source - No Configuration"},
+      {0x4000, "      Configuration Source - FLASH Memory"},
+      {0x8000, "      Configuration Source - RS-232"},
+      {0xC03F, "      Configuration Source - VME"}};
+  for (const auto& [word, text] : cases) {
+    Words answer(23, 0);
+    answer[1] = word;
+    EXPECT_EQ(Group(StatusLines(*DecodeStatus(answer)), "Global Status").back(), text);
+  }
+  Words all(23, 0);
+  all[1] = 0xFFFF;
+  EXPECT_EQ(Group(StatusLines(*DecodeStatus(all)), "Global Status"),
+            (Lines{"Global Status: 0xffff", "      Hardware OK", "      ZDU Configuration - Running",
+                   "      JUC OK", "      Common Task Failure", "      DSP Overflow Error",
+                   "      Internal Version Incompatibility", "      Tacho Bus Ouput Enable - Enabled",
+                   "      Configuration Source - VME"}));
+}
+
 TEST(DecodeStatus, RefusesAShortAnswer) {
   EXPECT_FALSE(DecodeStatus(Words(22, 0)).has_value());
   EXPECT_FALSE(DecodeIdentification(Words(15, 0)).has_value());

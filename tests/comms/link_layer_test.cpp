@@ -2,7 +2,10 @@
 // scripted line and against cardsim's faults.
 #include "comms/link_layer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +53,31 @@ TEST(BuildFrame, LengthBoundsAndCrcHighByteFirst) {
   EXPECT_EQ(BuildFrame(0xFF, 7, payload.data(), 249, frame), 255);
   EXPECT_EQ(frame[2], 255);
   EXPECT_EQ(BuildFrame(0xFF, 7, payload.data(), 250, frame), 0);
+}
+
+// Whole frames worked out by hand with the bit-by-bit CRC over ESC, kind,
+// LEN, sequence and payload, exactly as they must appear on the line.
+TEST(BuildFrame, FramesByteForByte) {
+  struct Case {
+    uint8_t sequence;
+    Bytes payload;
+    Bytes line;
+  };
+  const std::vector<Case> cases = {
+      {0x00, {}, {0x1B, 0xFF, 0x06, 0x00, 0xE4, 0xBD}},
+      // The read status command as one layer 4 segment.
+      {0x00, {0x00, 0x00, 0x05, 0x01, 0x00, 0x03},
+       {0x1B, 0xFF, 0x0C, 0x00, 0x00, 0x00, 0x05, 0x01, 0x00, 0x03, 0xA8, 0xB7}},
+      {0x05, {0x00, 0x00, 0x05, 0x01, 0x00, 0x03},
+       {0x1B, 0xFF, 0x0C, 0x05, 0x00, 0x00, 0x05, 0x01, 0x00, 0x03, 0xD1, 0x10}},
+  };
+  for (const Case& c : cases) {
+    std::array<uint8_t, kL2MaxFrame> frame;
+    const int length = BuildFrame(kPcFrameKind, c.sequence, c.payload.data(),
+                                  static_cast<int>(c.payload.size()), frame);
+    ASSERT_EQ(length, static_cast<int>(c.line.size()));
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + length), c.line);
+  }
 }
 
 TEST(ResultText, EveryCodeHasItsText) {
@@ -139,6 +167,39 @@ TEST(L2Send, SequenceByteIsTheCounterAndResendsAreUnchanged) {
     EXPECT_EQ(frames[i][3], static_cast<uint8_t>(start + i - 1)) << i;
   }
   EXPECT_EQ(L2FrameCounter() - start, 300u);
+}
+
+// Bytes left on the line by an earlier exchange are drained before the
+// frame goes out: a stale "accepted" acknowledgement must not stand in for
+// the card's answer to this frame.
+TEST(L2Send, DrainsTheLineBeforeSending) {
+  PtyPeer peer(2);
+  test::OpenedPort port(2);
+  peer.Write({0x1B, 0x00, 0x00, 0x1B, 0x01, 0x07});
+  {
+    // The pseudo-terminal hands written bytes over asynchronously: wait on a
+    // second descriptor of the same line until they are there to be drained.
+    const int fd = ::open(std::getenv("RZ_COM2"), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    pollfd pfd{fd, POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, 2000);
+    ::close(fd);
+    ASSERT_EQ(ready, 1);
+  }
+  std::vector<Bytes> frames;
+  peer.Run([&frames](PtyPeer& p) {
+    for (int i = 0; i < 3; ++i) {
+      frames.push_back(p.ReadFrame());
+      p.Ack(kAckNotReady);
+    }
+  });
+  const uint32_t before = L2FrameCounter();
+  const uint8_t byte = 0x42;
+  EXPECT_EQ(L2Send(2, &byte, 1), kL2NotReady);
+  peer.Join();
+  ASSERT_EQ(frames.size(), 3u);
+  for (const Bytes& frame : frames) EXPECT_EQ(frame.size(), 7u);
+  EXPECT_EQ(L2FrameCounter(), before);
 }
 
 // L2Recv against scripted card frames: the code, the acknowledgement sent

@@ -78,6 +78,25 @@ TEST(L4Send, TwoByteCommandIsOneFrameOfLength12) {
   EXPECT_EQ(PayloadOf(frame), (Bytes{0, 0, 5, 1, 0x00, 0x03}));
 }
 
+// The segment count and each index are single bytes: 255 segments carry at
+// most 63236 bytes, and a longer body is refused before a byte goes out,
+// instead of announcing a count cut to 8 bits.
+TEST(L4Send, RefusesABodyBeyond255Segments) {
+  EXPECT_EQ(SegmentCount(63236), 255);
+  EXPECT_EQ(SegmentCount(63237), 256);
+  PtyPeer peer(1);
+  test::OpenedPort port(1);
+  Bytes frame{0};
+  peer.Run([&](PtyPeer& p) { frame = p.ReadFrame(300); });
+  const Bytes body = Body(63237);
+  const uint32_t before = L2FrameCounter();
+  EXPECT_EQ(L4Send(1, body.data(), 63237), kL2Failure);
+  EXPECT_EQ(L4Send(1, body.data(), kL4MaxBody), kL2Failure);
+  peer.Join();
+  EXPECT_TRUE(frame.empty());
+  EXPECT_EQ(L2FrameCounter(), before);
+}
+
 TEST(L4Send, StopsAtTheFirstRefusedSegment) {
   PtyPeer peer(1);
   test::OpenedPort port(1);
