@@ -129,8 +129,10 @@ TEST(Cardsim, BaudPacingTakesTheLineTime) {
         ASSERT_EQ(e.run(), 0);
         const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         best_ms = std::min(best_ms, took_ms);
+        // The simulator dates a byte no more precisely than its last look
+        // at an empty line, so a byte or two may be dated early.
         if (paced) {
-          EXPECT_GE(took_ms, wire_ms - 1) << "wire " << wire_ms << " ms";
+          EXPECT_GE(took_ms, wire_ms - 2 * kByteMs) << "wire " << wire_ms << " ms";
         }
       }
       if (paced) {
