@@ -47,13 +47,16 @@ int CardLink::ReadByte(uint8_t& byte, int timeout_ms) {
 }
 
 // After a transmission the PC may already have answered; what is waiting now
-// arrived after the input was last seen empty, never before.
-void CardLink::NoteInputState() {
+// arrived after the input was last seen empty, and after the last byte of
+// the transmission reached the PC (`written`), since the PC answers only
+// what it has received: never before either.
+void CardLink::NoteInputState(Clock::time_point written) {
   if (lookahead_) return;
   const Clock::time_point before = Clock::now();
   uint8_t byte = 0;
   if (line_.ReadByte(byte, 0) == 1) {
     lookahead_ = byte;
+    rx_empty_ = std::max(rx_empty_, written);
   } else {
     rx_empty_ = before;
   }
@@ -84,7 +87,7 @@ void CardLink::Write(const uint8_t* data, size_t size) {
     }
   }
   tx_free_ = start + kByteTime * static_cast<int64_t>(size);
-  NoteInputState();
+  NoteInputState(Clock::now());
 }
 
 void CardLink::SendGarbage() {

@@ -27,7 +27,7 @@ class CardLink {
   using Clock = std::chrono::steady_clock;
 
   int ReadByte(uint8_t& byte, int timeout_ms);
-  void NoteInputState();
+  void NoteInputState(Clock::time_point written);
   void Write(const uint8_t* data, size_t size);
   void SendGarbage();
   void SendAck(uint8_t status);
