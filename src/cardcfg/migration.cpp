@@ -68,6 +68,19 @@ void CopyFilter(int32_t (&to)[N], const int32_t (&from)[N]) {
   std::memcpy(to, from, sizeof to);
 }
 
+// Step C keeps a group's head and outputs and, of its filter sets, only the
+// one of its own function code. A code outside the table has no set of its
+// own; its filter stays cleared instead of being read from beyond the group.
+template <typename From, typename To>
+void KeepOwnFilterSet(const From& in, To& out, int codes) {
+  out.kind = in.kind;
+  out.input = in.input;
+  out.speed_ref1 = in.speed_ref1;
+  out.speed_ref2 = in.speed_ref2;
+  if (in.kind >= 0 && in.kind < codes) CopyFilter(out.filter, in.set[in.kind]);
+  CopyBlock(out.out, in.out);
+}
+
 // A scaled filter word that no longer fits is held at the nearest limit
 // rather than wrapped into a value of the opposite sign.
 int32_t ScaleWord(int32_t value, int64_t factor) {
@@ -199,30 +212,10 @@ void StepC(const Layout119& from, Layout121& to, int32_t now) {
   CopyBlock(to.vib_input, from.vib_input);
   CopyBlock(to.speed_alarms, from.speed_alarms);
   CopyBlock(to.speed_input, from.speed_input);
-  // A function code outside the table has no set of its own; its filter
-  // stays cleared instead of being read from beyond the group.
-  for (int c = 0; c < kVibChannels; ++c) {
-    const Group119& in = from.vib_proc[c];
-    VibProcessing& out = to.vib_proc[c];
-    out.kind = in.kind;
-    out.input = in.input;
-    out.speed_ref1 = in.speed_ref1;
-    out.speed_ref2 = in.speed_ref2;
-    if (in.kind >= 0 && in.kind < kSingleCodes)
-      CopyFilter(out.filter, in.set[in.kind]);
-    CopyBlock(out.out, in.out);
-  }
-  for (int d = 0; d < kDualChannels; ++d) {
-    const DualGroup119& in = from.dual_proc[d];
-    DualProcessing& out = to.dual_proc[d];
-    out.kind = in.kind;
-    out.input = in.input;
-    out.speed_ref1 = in.speed_ref1;
-    out.speed_ref2 = in.speed_ref2;
-    if (in.kind >= 0 && in.kind < kDualCodes)
-      CopyFilter(out.filter, in.set[in.kind]);
-    CopyBlock(out.out, in.out);
-  }
+  for (int c = 0; c < kVibChannels; ++c)
+    KeepOwnFilterSet(from.vib_proc[c], to.vib_proc[c], kSingleCodes);
+  for (int d = 0; d < kDualChannels; ++d)
+    KeepOwnFilterSet(from.dual_proc[d], to.dual_proc[d], kDualCodes);
   CopyBlock(to.relay, from.relay);
   CopyBlock(to.logic_word, from.logic_word);
   CopyBlock(to.signal_range, from.signal_range);
