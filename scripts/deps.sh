@@ -5,7 +5,7 @@ RZ_PACKAGES=(
   libfmt-dev nlohmann-json3-dev libliquid-dev
   libtirpc-dev rpcsvc-proto rpcbind
   googletest libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-charts-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-charts-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
 )
 
 rz_install_dependencies() {
@@ -21,7 +21,7 @@ rz_install_dependencies() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
 rz_start_rpcbind() {
