@@ -135,9 +135,10 @@ TEST(MessageResources, ShellTextsTakeTheirValues) {
     cpuc.push_back({n, Takes<>()});
   CheckTexts("cpuc_en.txt", cpuc);
   std::vector<Expected> zduc;
-  for (int n : {1, 13, 21, 38, 58, 63, 72, 114, 121, 132, 142, 144, 145, 146, 157,
-                171, 193, 194, 399, 401, 402, 405, 406, 407, 408, 411, 414, 415,
-                440, 441, 442, 443, 444, 453, 454, 457, 513, 534, 535, 536})
+  for (int n : {1, 13, 21, 30, 38, 58, 63, 72, 114, 121, 132, 142, 144, 145, 146, 157,
+                171, 185, 193, 194, 244, 245, 297, 298, 399, 401, 402, 405, 406, 407,
+                408, 411, 414, 415, 440, 441, 442, 443, 444, 453, 454, 457, 513, 534,
+                535, 536})
     zduc.push_back({n, Takes<>()});
   CheckTexts("msg_en.txt", zduc);
   const MessageFileResult result = ReadMessageFileAt(ResourcePath("cpuc_en.txt"));

@@ -1,0 +1,27 @@
+// The card status list: the status lines read from the card, one per row,
+// in a scrolling list window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QWidget;
+
+namespace rz {
+
+class CardRoute;
+
+// Object name of the status list window.
+inline constexpr const char* kCardStatusWindowName = "CardStatusList";
+
+// Creates the list window below `parent` (a window of its own when `parent`
+// is null), filled with `lines` in order, and shows it.
+QListWidget* CreateCardStatusWindow(const std::vector<std::string>& lines,
+                                    QWidget* parent = nullptr);
+
+// Reads the card's status through `route` and shows the list; after a
+// failed exchange message 197 was shown and no window is created (nullptr).
+QListWidget* OpenCardStatusWindow(CardRoute& route, QWidget* parent = nullptr);
+
+}  // namespace rz
