@@ -17,6 +17,7 @@
 #include "base/search_path.h"
 #include "cardcfg/cfg_file.h"
 #include "cardcfg/migration.h"
+#include "support/message_fixture.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 
@@ -69,13 +70,9 @@ class CfgFileTest : public ::testing::Test {
   void SetUp() override {
     SearchPath::Instance().Clear();
     MessageTables::Instance().Clear();
-    MessageEntries entries(700);
-    auto put = [&](int n, const std::string& text) { entries[static_cast<size_t>(n - 1)] = {n, text}; };
-    for (int n : {55, 269, 627, 631}) put(n, "M" + std::to_string(n));
-    put(199, "M199 %s");
-    put(200, "M200 %s");
-    put(636, "M636 %d %d %d %d");
-    put(551, "T551");
+    const MessageEntries entries = test::NumberedMessages(
+        {55, 269, 627, 631},
+        {{199, "M199 %s"}, {200, "M200 %s"}, {636, "M636 %d %d %d %d"}, {551, "T551"}});
     table_ = MessageTables::Instance().Open(kZducMessages, &entries);
     SetMigrationClock([] { return 1234567; });
     ResetCurrentConfig();

@@ -19,6 +19,7 @@
 #include "cardcfg/cfg_file.h"
 #include "cardcfg/migration.h"
 #include "cardcfg/text_config.h"
+#include "support/message_fixture.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 
@@ -197,13 +198,9 @@ class TextConfigTest : public ::testing::Test {
   void SetUp() override {
     SearchPath::Instance().Clear();
     MessageTables::Instance().Clear();
-    MessageEntries entries(700);
-    auto put = [&](int n, const std::string& text) { entries[static_cast<size_t>(n - 1)] = {n, text}; };
-    for (int n : {46, 55, 266, 267, 268, 269, 627, 631}) put(n, "M" + std::to_string(n));
-    put(199, "M199 %s");
-    put(314, "M314 %d %s %s");
-    put(636, "M636 %d %d %d %d");
-    put(551, "T551");
+    const MessageEntries entries = test::NumberedMessages(
+        {46, 55, 266, 267, 268, 269, 627, 631},
+        {{199, "M199 %s"}, {314, "M314 %d %s %s"}, {636, "M636 %d %d %d %d"}, {551, "T551"}});
     table_ = MessageTables::Instance().Open(kZducMessages, &entries);
     SetMigrationClock([] { return 99; });
     previous_level_ = CurrentPrivilegeLevel();
