@@ -93,6 +93,9 @@ struct Plan {
   double low_edge_hz = 0;
   double pass_from_hz = 0;  // where the pass band is looked at
   double pass_to_hz = 0;
+  // The middle of the pass band, which must be near 0 dB as well as its
+  // peak: the geometric centre of a band, a decade inside a single edge.
+  double middle_hz = 0;
   bool normalise_peak = false;  // a band: its peak is made 0 dB
   double gain = 1;              // of the whole cascade
 };
@@ -207,6 +210,11 @@ std::string CheckQuantised(const Design& design, const Plan& plan, bool dc_coupl
     return Format("the pass band %.1f-%.1f Hz peaks at %.2f dB", plan.pass_from_hz,
                   plan.pass_to_hz, peak);
   }
+  const double middle = CascadeGainDb(design, plan.middle_hz);
+  if (!(std::fabs(middle) <= kPassBandToleranceDb)) {
+    return Format("the pass band is at %.2f dB in its middle (%.1f Hz): too narrow for its slopes",
+                  middle, plan.middle_hz);
+  }
   const double dc = CascadeGainDb(design, 0);
   if (dc_coupled && !(std::fabs(dc) <= kPassBandToleranceDb)) {
     return Format("a DC channel's filter is at %.2f dB at 0 Hz", dc);
@@ -243,6 +251,7 @@ std::string DesignDcLowPass(const FilterRequest& r, Design& design) {
   plan.high_edge_hz = r.high_hz;
   plan.pass_from_hz = r.high_hz / 100;
   plan.pass_to_hz = r.high_hz;
+  plan.middle_hz = r.high_hz / 10;
   return Build(plan, true, design);
 }
 
@@ -286,11 +295,13 @@ std::string DesignWithHighEdge(const FilterRequest& r, bool band, Design& design
     plan.high_pass = Butterworth{Shape::kHighPass, order, r.low_hz, decimated};
     plan.low_edge_hz = r.low_hz;
     plan.pass_from_hz = r.low_hz;
+    plan.middle_hz = std::sqrt(r.low_hz * r.high_hz);
     plan.normalise_peak = true;
   } else {
     const double blocker = kDcBlockerFraction * r.high_hz;
     plan.high_pass = Butterworth{Shape::kHighPass, 1, blocker, decimated};
     plan.pass_from_hz = blocker * 10;
+    plan.middle_hz = r.high_hz / 10;
   }
   return Build(plan, false, design);
 }
@@ -317,12 +328,15 @@ std::string DesignHighPass(const FilterRequest& r, Design& design) {
     plan.high_pass = Butterworth{Shape::kHighPass, order, r.low_hz, decimated};
     plan.low_edge_hz = r.low_hz;
     plan.pass_from_hz = r.low_hz;
+    plan.middle_hz = std::min(10 * r.low_hz, plan.pass_to_hz);
     if (r.low_hz >= plan.pass_to_hz) {
       return Format("a low cutoff of %.1f Hz leaves no pass band below the card's band of %.0f Hz",
                     r.low_hz, plan.pass_to_hz);
     }
-    error = Build(plan, false, design);
-    if (error.empty()) return error;
+    std::string reason = Build(plan, false, design);
+    if (reason.empty()) return reason;
+    // Only the poles improve with more decimation; report the first reason.
+    if (d == first_d) error = reason;
   }
   return error;
 }
