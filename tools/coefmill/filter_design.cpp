@@ -20,8 +20,13 @@
 // side (somewhat less where the card's rates and whole decimation factors
 // cannot meet 4 x high exactly). 0.2 Hz to 2 kHz passes at 6 and 12
 // dB/octave and is refused from 18 dB/octave on; 1 Hz to 2 kHz passes at
-// every slope. Low-pass and high-pass requests fit at every cutoff of the
-// record (0.2 Hz to 13107 Hz): a high-pass alone runs at the highest
+// every slope. At the narrow end the low-pass and high-pass of a band pull
+// each other down; their cutoffs are moved apart and the cascade's peak
+// made 0 dB, but the middle of the band must stay within 0.2 dB of 0 dB:
+// a band fits from high / low of about 6 at 6/6 dB/octave, 20 at 6/48 or
+// 48/6, 2 at 18/18 and 1.5 from 24/24 on. A low-pass fits at every cutoff
+// of the record (0.2 Hz to 13107 Hz), a high-pass at every cutoff that
+// leaves a pass band below the card's band: it runs at the highest
 // decimated rate its poles allow, with a steep anti-alias low-pass in set 1
 // closing its pass band at the card's band scaled to that rate.
 #include "filter_design.h"
