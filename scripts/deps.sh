@@ -2,7 +2,7 @@
 # when any is missing. Sourced by test.sh and run.sh.
 RZ_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libfmt-dev nlohmann-json3-dev libliquid-dev
+  libfmt-dev nlohmann-json3-dev
   libtirpc-dev rpcsvc-proto rpcbind
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-charts-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev

@@ -1,5 +1,5 @@
-// Filter design of coefmill: sampling plan, Butterworth sections and their
-// 16-bit quantisation.
+// Filter design of coefmill: the sampling plan, the Butterworth sections of
+// both coefficient sets and the check of the quantised result.
 #pragma once
 
 #include <cstdint>
@@ -18,38 +18,40 @@ struct FilterRequest {
   bool has_low_edge = true;  // false when run with "NO_MR"
 };
 
-// How the card runs the two coefficient sets: the first set (low-pass, the
-// high edge) at `sampling_hz`; its output is decimated by `decimation`; the
-// second set (high-pass, the low edge) runs at sampling_hz / decimation.
+// How the card runs the two coefficient sets: the first set at
+// `sampling_hz`; its output is decimated by `decimation`; the second set
+// runs at sampling_hz / decimation.
 struct SamplingPlan {
   int sampling_hz = 0;
   int decimation = 1;
 };
 
-// Words per quantised second-order section:
-//   gain mantissa m (16384..32767) and gain shift s: section gain = m / 2^s;
-//   b0 b1 b2 in Q13 (the numerator normalised so that b0 = +-1);
-//   d1 and d2 mantissas and their shared shift t: d = mantissa / 2^t.
-// The denominator travels as d1 = 2 + a1 and d2 = 1 - a2: the poles of a
-// cutoff far below the sampling rate lie close to z = 1, where a1 and a2
-// themselves would lose their meaningful digits in 16 bits.
-// y[n] = gain (b0 x[n] + b1 x[n-1] + b2 x[n-2])
-//        + (2 - d1) y[n-1] - (1 - d2) y[n-2].
-inline constexpr int kSectionWords = 8;
-inline constexpr double kNumeratorScale = 8192.0;  // Q13
-inline constexpr int kMaxOrder = 8;
-
+// Quantised sections of eight words each (see section_words.h).
 struct Design {
   SamplingPlan plan;
-  std::vector<int16_t> first;   // low-pass sections, empty without high edge
-  std::vector<int16_t> second;  // high-pass sections, empty without low edge
+  std::vector<int16_t> first;   // run at the sampling rate
+  std::vector<int16_t> second;  // run at the decimated rate
 };
 
-// Butterworth order for a slope: 6 dB per octave per order, at least 1,
-// at most kMaxOrder.
+inline constexpr int kMaxOrder = 8;
+inline constexpr double kMaxPoleRadius = 0.9999;
+// The card's input band at its highest rate; also the highest cutoff a
+// configuration record holds (65535 steps of 0.2 Hz).
+inline constexpr double kCardBandHz = 13107.0;
+inline constexpr int kHighestRate = 60000;
+
+// Butterworth order for a slope: 6 dB per octave per order; a slope of 0
+// (an edge whose slope was never set) is the gentlest, order 1.
 int OrderForSlope(double slope_db_per_octave);
-SamplingPlan ChoosePlan(const FilterRequest& request);
-// Empty `error` on success.
+
+// Designs, quantises and checks the filter. On success `error` is empty;
+// otherwise it holds the one-line reason why the request cannot be met.
 Design DesignFilter(const FilterRequest& request, std::string* error);
+
+// The quantised cascade as the card runs it: set 1 at the sampling rate,
+// then set 2 at the decimated rate. Gain in dB (minus infinity at an exact
+// zero) and the largest pole radius of both sets.
+double CascadeGainDb(const Design& design, double hz);
+double CascadeLargestPoleRadius(const Design& design);
 
 }  // namespace rz::coefmill
