@@ -13,6 +13,7 @@
 #include "comms/check_config.h"
 #include "cardcfg/sensitivity.h"
 #include "comms/serial_route.h"
+#include "support/fake_card_route.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 
@@ -39,25 +40,16 @@ class DownloadTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-// Records the message and answers with fixed codes and identification.
-class FakeRoute : public CardRoute {
+// A card in slot 2, assigned to slot 2, unless a test says otherwise.
+Words IdentAnswer(uint16_t word15) {
+  Words words(kIdentAnswerWords, 0);
+  words[15] = word15;
+  return words;
+}
+
+class SlotTwoCard : public test::FakeCardRoute {
  public:
-  int download_result = 0;
-  uint16_t ident_word15 = 0x2200;
-  Words sent;
-  int Download(const Words& message) override { sent = message; return download_result; }
-  int Upload(Words& answer) override { answer = upload; return upload_result; }
-  int ReadStatus(Words&) override { return -1; }
-  int ReadIdentification(Words& answer) override {
-    answer.assign(kIdentAnswerWords, 0);
-    answer[15] = ident_word15;
-    return ident_result;
-  }
-  int ReadLatches(Words&) override { return -1; }
-  int CardCommand(int) override { return -1; }
-  Words upload;
-  int upload_result = 0;
-  int ident_result = 0;
+  SlotTwoCard() { ident_answer = IdentAnswer(0x2200); }
 };
 
 CardConfig Record() {
@@ -80,7 +72,7 @@ DownloadOptions At(int32_t now) {
 
 TEST_F(DownloadTest, AllKindsNoneGiveTheShortestMessage) {
   CardConfig config = Record();
-  FakeRoute route;
+  SlotTwoCard route;
   ASSERT_TRUE(DownloadConfig(config, route, At(5000)));
   EXPECT_EQ(route.sent.size() * 2, 1546u + 1674u);
   EXPECT_EQ(route.sent[0], 16);
@@ -117,7 +109,7 @@ TEST_F(DownloadTest, AFactorLoweredByTheCheckMarksTheRecordChanged) {
   out.alarm[kDangerHigh] = {800, 0, 0, 1, 0};
   out.adaptive_mode = 1;
   out.adaptive_factor[0] = 30;
-  FakeRoute route;
+  SlotTwoCard route;
   const DownloadResult result = DownloadConfig(config, route, At(5000));
   ASSERT_TRUE(result);
   EXPECT_TRUE(result.record_changed);
@@ -131,8 +123,8 @@ TEST_F(DownloadTest, AFactorLoweredByTheCheckMarksTheRecordChanged) {
 TEST_F(DownloadTest, FailurePutsTheStampBackAndShows197) {
   CardConfig config = Record();
   const CardConfig before = config;
-  FakeRoute route;
-  route.download_result = -3;
+  SlotTwoCard route;
+  route.download_code = -3;
   EXPECT_FALSE(DownloadConfig(config, route, At(5000)));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
   EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
@@ -156,26 +148,26 @@ TEST_F(DownloadTest, DownloadThenUploadThroughTheSimulation) {
 
 TEST_F(DownloadTest, UploadOfAnotherSlotChangesNothing) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.upload.assign(kUploadAnswerWords, 0);
-  route.upload[1376 / 2] = 3;
+  SlotTwoCard route;
+  route.upload_answer.emplace(kUploadAnswerWords, 0);
+  (*route.upload_answer)[1376 / 2] = 3;
   const CardConfig before = config;
   EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M1074 2"});
   EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
 
   ui_.Clear();
-  route.upload.resize(100);  // a short answer is a communication failure
-  route.upload[1376 / 2] = 2;
+  route.upload_answer->resize(100);  // a short answer is a communication failure
+  (*route.upload_answer)[1376 / 2] = 2;
   EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
 }
 
 TEST_F(DownloadTest, UploadWithoutHeaderClearsTheDescriptiveBlock) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.upload.assign(kUploadAnswerWords, 0);
-  route.upload[1376 / 2] = 2;
+  SlotTwoCard route;
+  route.upload_answer.emplace(kUploadAnswerWords, 0);
+  (*route.upload_answer)[1376 / 2] = 2;
   ASSERT_TRUE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(GetText(config.location), "");
   EXPECT_EQ(config.download_time, 0);
@@ -206,8 +198,8 @@ TEST_F(DownloadTest, SlotCheckOutcomes) {
     SetPrivilegeLevel(c.privilege);
     if (c.answer) ui_.QueueAnswer(*c.answer);
     CardConfig config = Record();
-    FakeRoute route;
-    route.ident_word15 = c.word15;
+    SlotTwoCard route;
+    route.ident_answer = IdentAnswer(c.word15);
     EXPECT_EQ(CheckSlot(config, route), c.accepted);
     EXPECT_EQ(config.slot_number, c.slot_after);
     EXPECT_EQ(ui_.Errors(), c.errors);
@@ -217,8 +209,8 @@ TEST_F(DownloadTest, SlotCheckOutcomes) {
 
 TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.ident_word15 = 0x3200;
+  SlotTwoCard route;
+  route.ident_answer = IdentAnswer(0x3200);
   DownloadOptions options = At(9000);
   options.real_card = true;
   EXPECT_FALSE(DownloadConfig(config, route, options));
@@ -226,7 +218,7 @@ TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
   EXPECT_EQ(config.download_time, 1000);
 
   ui_.Clear();
-  route.ident_result = -4;
+  route.ident_code = -4;
   EXPECT_FALSE(DownloadConfig(config, route, options));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
 }
@@ -248,7 +240,7 @@ TEST_F(DownloadTest, SaveAfterTheDownload) {
     SCOPED_TRACE(c.name);
     ui_.Clear();
     CardConfig config = Record();
-    FakeRoute route;
+    SlotTwoCard route;
     DownloadOptions options = At(6000);
     options.real_card = true;
     options.show_done = true;
@@ -275,8 +267,8 @@ TEST_F(DownloadTest, SaveAfterTheDownload) {
 // previous configuration.
 TEST_F(DownloadTest, FailedSendSavesNothing) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.download_result = -1;
+  SlotTwoCard route;
+  route.download_code = -1;
   DownloadOptions options = At(6000);
   options.save_path = dir_.File("pump.cfg");
   const DownloadResult result = DownloadConfig(config, route, options);

@@ -87,7 +87,7 @@ TEST(FilterRequest, GenerationRunsTheGeneratorAndAppendsTheItem) {
   config.vib_proc[1] = Function(5, 0, 50, 0, 24);      // EC
   CardImage image = BuildCardImage(config);
   Words list;
-  ASSERT_TRUE(AppendCoefficientItem(config, list, image, 0));
+  ASSERT_EQ(AppendCoefficientItem(config, list, image, 0), std::nullopt);
   EXPECT_TRUE(FileExists(kFilterParameterFile));
   EXPECT_FALSE(FileExists(kCoefficientFile));
   const size_t n1 = list[1];
@@ -98,13 +98,13 @@ TEST(FilterRequest, GenerationRunsTheGeneratorAndAppendsTheItem) {
   EXPECT_EQ(image.vib[0].filter[4], config.vib_proc[0].filter[4]);
 
   Words ec;
-  ASSERT_TRUE(AppendCoefficientItem(config, ec, image, 1));
+  ASSERT_EQ(AppendCoefficientItem(config, ec, image, 1), std::nullopt);
   EXPECT_EQ(ec[0], 0);
   EXPECT_EQ(ec.back(), 0);
   EXPECT_EQ(ec.size(), 3 + ec[1]);
 
   Words none;
-  EXPECT_TRUE(AppendCoefficientItem(config, none, image, 2));
+  EXPECT_EQ(AppendCoefficientItem(config, none, image, 2), std::nullopt);
   EXPECT_EQ(none, (Words{0, 0, 0}));
   SearchPath::Instance().Clear();
 }

@@ -45,7 +45,7 @@ TEST(L4Send, CutsTheBodyIntoSegments) {
       }
     });
     const Bytes body = Body(c.body);
-    EXPECT_EQ(L4Send(1, body.data(), c.body), 0);
+    EXPECT_EQ(L4Send(*port.line, port.state, body.data(), c.body), 0);
     peer.Join();
     ASSERT_EQ(frames.size(), c.payload_sizes.size());
     Bytes joined;
@@ -71,7 +71,7 @@ TEST(L4Send, TwoByteCommandIsOneFrameOfLength12) {
     p.Ack();
   });
   const uint8_t command[2] = {0x00, 0x03};
-  EXPECT_EQ(L4Send(1, command, 2), 0);
+  EXPECT_EQ(L4Send(*port.line, port.state, command, 2), 0);
   peer.Join();
   ASSERT_EQ(frame.size(), 12u);
   EXPECT_EQ(frame[2], 12);
@@ -89,12 +89,12 @@ TEST(L4Send, RefusesABodyBeyond255Segments) {
   Bytes frame{0};
   peer.Run([&](PtyPeer& p) { frame = p.ReadFrame(300); });
   const Bytes body = Body(63237);
-  const uint32_t before = L2FrameCounter();
-  EXPECT_EQ(L4Send(1, body.data(), 63237), kL2Failure);
-  EXPECT_EQ(L4Send(1, body.data(), kL4MaxBody), kL2Failure);
+  const uint32_t before = port.state.frame_counter;
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), 63237), kL2Failure);
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), kL4MaxBody), kL2Failure);
   peer.Join();
   EXPECT_TRUE(frame.empty());
-  EXPECT_EQ(L2FrameCounter(), before);
+  EXPECT_EQ(port.state.frame_counter, before);
 }
 
 TEST(L4Send, StopsAtTheFirstRefusedSegment) {
@@ -112,7 +112,7 @@ TEST(L4Send, StopsAtTheFirstRefusedSegment) {
     frames += p.ReadFrame(300).empty() ? 0 : 1;
   });
   const Bytes body = Body(600);
-  EXPECT_EQ(L4Send(1, body.data(), 600), -3);
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), 600), -3);
   peer.Join();
   EXPECT_EQ(frames, 3);
 }
@@ -160,7 +160,7 @@ TEST(L4Recv, JoinsSegmentsAndRefusesWhatDoesNotFit) {
     });
     Bytes buffer(400, 0xEE);
     int received = -1;
-    EXPECT_EQ(L4Recv(2, buffer.data(), c.buffer_size, 2000, received), c.code);
+    EXPECT_EQ(L4Recv(*port.line, port.state, buffer.data(), c.buffer_size, 2000, received), c.code);
     peer.Join();
     if (c.code == 0) {
       EXPECT_EQ(received, 300);
@@ -179,7 +179,7 @@ TEST(L4Recv, ALinkErrorEndsTheReceive) {
   test::OpenedPort port(2);
   uint8_t buffer[10];
   int received = -1;
-  EXPECT_EQ(L4Recv(2, buffer, 10, 30, received), kL2Timeout);
+  EXPECT_EQ(L4Recv(*port.line, port.state, buffer, 10, 30, received), kL2Timeout);
   EXPECT_EQ(L4ResultText(-10), "Layer 4 buffer too small");
   EXPECT_EQ(L4ResultText(-11), "Layer 4 out-of-sync frame received");
 }

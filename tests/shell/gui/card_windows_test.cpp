@@ -17,6 +17,7 @@
 #include "shell/system_identification_window.h"
 #include "support/recording_ui.h"
 #include "ui/find_control.h"
+#include "support/fake_card_route.h"
 #include "ui/form_loader.h"
 #include "ui/gui_support.h"
 #include "ui/resource_file.h"
@@ -29,24 +30,10 @@ const std::map<int, std::string> kTexts = {
     {185, "Adresse :"},        {197, "Card silent"},     {244, "Lecture"},
     {245, "Identification"},   {297, "Ecriture"},        {298, "Donnees :"}};
 
-// A route whose exchanges all fail, or answer `answer` when `code` is 0.
-class FakeRoute : public CardRoute {
+// A route whose exchanges all fail, unless a test sets its code to 0.
+class FakeRoute : public test::FakeCardRoute {
  public:
-  int Download(const Words&) override { return code; }
-  int Upload(Words& out) override { return Answer(out); }
-  int ReadStatus(Words& out) override { return Answer(out); }
-  int ReadIdentification(Words& out) override { return Answer(out); }
-  int ReadLatches(Words& out) override { return Answer(out); }
-  int CardCommand(int) override { return code; }
-
-  int code = -5;
-  Words answer;
-
- private:
-  int Answer(Words& out) {
-    if (code == 0) out = answer;
-    return code;
-  }
+  FakeRoute() { code = -5; }
 };
 
 // The menu resource file and the fixture's message texts, and every window a
