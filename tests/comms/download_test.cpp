@@ -26,12 +26,13 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MessageEntries entries(1100);
-    for (int n : {197, 200, 452, 453, 454, 512, 513, 514, 525, 526, 1074}) {
+    for (int n : {197, 200, 452, 453, 454, 455, 512, 513, 514, 525, 526, 1074}) {
       entries[n - 1] = {n, "M" + std::to_string(n)};
     }
     entries[512 - 1].text = "M512 %d %d %d";
     entries[1074 - 1].text = "M1074 %d";
     entries[200 - 1].text = "M200 %s";
+    entries[455 - 1].text = "M455 %s";
     MessageTables::Instance().Clear();
     MessageTables::Instance().Open(kZducMessages, &entries);
   }
@@ -276,6 +277,56 @@ TEST_F(DownloadTest, FailedSendSavesNothing) {
   EXPECT_FALSE(result.save_failed);
   EXPECT_FALSE(std::filesystem::exists(options.save_path));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+}
+
+// A generator that fails, and a filter the record cannot describe: the card
+// still gets the configuration, the result names each channel with its
+// reason, and one message names them all after the download.
+TEST_F(DownloadTest, ChannelsWithoutCoefficientsAreReportedAfterTheDownload) {
+  const std::string generator = dir_.Write("failing_generator", "#!/bin/sh\nexit 4\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  CardConfig config = Record();
+  for (int v : {0, 1, 2}) {
+    config.vib_proc[v].kind = 1;  // BABB, 10 Hz to 1 kHz
+    config.vib_proc[v].filter[0] = 50;
+    config.vib_proc[v].filter[1] = 5000;
+    config.vib_proc[v].filter[2] = config.vib_proc[v].filter[3] = 24;
+  }
+  config.vib_proc[1].filter[0] = config.vib_proc[1].filter[1] = 0;  // no cutoffs at all
+  SlotTwoCard route;
+  DownloadOptions options = At(6000);
+  options.generator.program = generator;
+  const DownloadResult result = DownloadConfig(config, route, options);
+  EXPECT_TRUE(result);
+  ASSERT_EQ(result.filter_failures.size(), 3u);
+  const std::string exit_4 = "coefmill ended with exit status 4";
+  EXPECT_EQ(result.filter_failures[0].channel, 1);
+  EXPECT_EQ(result.filter_failures[0].reason, exit_4);
+  EXPECT_EQ(result.filter_failures[1].channel, 2);
+  EXPECT_EQ(result.filter_failures[1].reason, "Both cutoff frequencies are zero");
+  EXPECT_EQ(result.filter_failures[2].channel, 3);
+  EXPECT_EQ(result.filter_failures[2].reason, exit_4);
+  EXPECT_EQ(ui_.Errors(),
+            (std::vector<std::string>{"Both cutoff frequencies are zero", "M455 1, 2, 3"}));
+}
+
+TEST_F(DownloadTest, AllCoefficientsMadeShowsNoFilterMessage) {
+  const std::string generator = dir_.Write("generator",
+      "#!/bin/sh\nprintf 'Sampling Frequency : 6400\\nDecimation Factor  : 2\\n"
+      "number of coeff1   : 1\\n coeff1[0]=5\\nnumber of coeff2   : 0\\n' > out.txt\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  CardConfig config = Record();
+  config.vib_proc[0].kind = 1;
+  config.vib_proc[0].filter[0] = 50;
+  config.vib_proc[0].filter[2] = 24;
+  SlotTwoCard route;
+  DownloadOptions options = At(6000);
+  options.generator.program = generator;
+  const DownloadResult result = DownloadConfig(config, route, options);
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(result.filter_failures.empty());
+  EXPECT_TRUE(ui_.Errors().empty());
+  EXPECT_EQ(config.vib_proc[0].filter[4], 6400);
 }
 
 }  // namespace

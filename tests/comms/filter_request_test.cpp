@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/search_path.h"
@@ -107,6 +108,31 @@ TEST(FilterRequest, GenerationRunsTheGeneratorAndAppendsTheItem) {
   EXPECT_EQ(AppendCoefficientItem(config, none, image, 2), std::nullopt);
   EXPECT_EQ(none, (Words{0, 0, 0}));
   SearchPath::Instance().Clear();
+}
+
+// A generator that never ends is stopped at its time limit, together with
+// what it started, and the generation counts as failed.
+TEST(FilterRequest, AGeneratorThatHangsIsStoppedAtItsLimit) {
+  test::TempDir dir;
+  const std::string generator = dir.Write("hanging", "#!/bin/sh\nsleep 60 &\nwait\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  GeneratorOptions options;
+  options.program = generator;
+  options.time_limit = std::chrono::milliseconds(200);
+  std::vector<std::string> diagnostics;
+  options.diagnostics = [&](const std::string& line) { diagnostics.push_back(line); };
+  FilterRequest request;
+  request.low_hz = 10;
+  request.high_hz = 1000;
+  Coefficients result;
+  std::string reason;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GenerateCoefficients(request, result, options, &reason), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(reason, "coefmill no end within 200 ms; stopped");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].rfind("...error running \"", 0), 0u) << diagnostics[0];
+  EXPECT_FALSE(FileExists(kCoefficientFile));
 }
 
 }  // namespace

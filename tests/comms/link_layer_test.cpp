@@ -17,6 +17,7 @@
 #include "cardsim_process.h"
 #include "comms/crc.h"
 #include "pty_peer.h"
+#include "support/scripted_line.h"
 
 namespace rz {
 namespace {
@@ -244,6 +245,24 @@ TEST(L2Recv, ChecksAcknowledgesAndCopies) {
     if (c.code == 0) {
       EXPECT_TRUE(std::equal(payload.begin(), payload.begin() + length, c.line.end() - 2 - length));
     }
+  }
+}
+
+// An acknowledgement that cannot be written is a failure of the receive,
+// whether the frame was good or not: the card repeats the frame, and the
+// caller must not take this one for received.
+TEST(L2Recv, AFailedAcknowledgementWriteIsAFailure) {
+  Bytes bad_crc = test::CardFrame({1, 2, 3});
+  bad_crc.back() ^= 0x01;
+  for (const Bytes& frame : {test::CardFrame({9, 8, 7}), bad_crc}) {
+    test::ScriptedLine line;
+    line.Deliver(frame);
+    line.FailWritesFrom(0);
+    LinkState state;
+    L2Payload payload{};
+    int length = -7;
+    EXPECT_EQ(L2Recv(line, state, payload, length, 50), kL2Failure);
+    EXPECT_EQ(length, 0);
   }
 }
 

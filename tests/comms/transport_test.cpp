@@ -8,6 +8,7 @@
 
 #include "comms/link_layer.h"
 #include "pty_peer.h"
+#include "support/scripted_line.h"
 
 namespace rz {
 namespace {
@@ -182,6 +183,32 @@ TEST(L4Recv, ALinkErrorEndsTheReceive) {
   EXPECT_EQ(L4Recv(*port.line, port.state, buffer, 10, 30, received), kL2Timeout);
   EXPECT_EQ(L4ResultText(-10), "Layer 4 buffer too small");
   EXPECT_EQ(L4ResultText(-11), "Layer 4 out-of-sync frame received");
+}
+
+// A line that keeps sending segments of some other message ends the wait
+// for a first segment instead of holding it for as long as it talks.
+TEST(L4Recv, TheWaitForAFirstSegmentIsBounded) {
+  test::ScriptedLine line;
+  const int sent = 3 * kL4MaxSkippedFrames;
+  for (int i = 0; i < sent; ++i) {
+    line.Deliver(test::CardFrame({static_cast<uint8_t>(1 + i % 200), 0x55, 0x66}));
+  }
+  LinkState state;
+  uint8_t buffer[16];
+  int received = -1;
+  EXPECT_EQ(L4Recv(line, state, buffer, sizeof buffer, 50, received), kL4OutOfSync);
+  EXPECT_EQ(received, 0);
+  // It stopped after the bound, every frame it took acknowledged, and left
+  // the rest on the line.
+  EXPECT_EQ(line.Writes().size(), static_cast<size_t>(kL4MaxSkippedFrames + 1));
+  EXPECT_GT(line.Unread(), 0u);
+  // A first segment after a few stray frames is still found.
+  test::ScriptedLine later;
+  for (int i = 0; i < 5; ++i) later.Deliver(test::CardFrame({7, 1, 2}));
+  later.Deliver(test::CardFrame({0, 0, 5, 1, 0xAB, 0xCD}));
+  ASSERT_EQ(L4Recv(later, state, buffer, sizeof buffer, 50, received), kL4Ok);
+  EXPECT_EQ(received, 2);
+  EXPECT_EQ(buffer[0], 0xAB);
 }
 
 }  // namespace
