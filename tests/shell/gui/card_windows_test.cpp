@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "comms/card_operations.h"
 #include "comms/card_status.h"
 #include "comms/serial_route.h"
 #include "shell/card_status_window.h"
@@ -123,13 +124,17 @@ TEST(CardWindows, StatusListHoldsTheLinesInOrder) {
   EXPECT_EQ(Rows(list), (std::vector<QString>{"Global Status: 0x0001", "      Hardware OK",
                                               " ", "Detailed JUC Status: 0x0000"}));
 
-  // Through the simulated card: every status line, in the order decoded.
+  // Through the simulated card: every status line the card operation
+  // decodes (the same lines rzcfg prints), in that order.
   SerialRoute simulation(0);
   QListWidget* read = OpenCardStatusWindow(simulation);
   ASSERT_TRUE(read);
+  SerialRoute same_simulation(0);
+  const auto lines = ReadCardStatus(same_simulation);
+  ASSERT_TRUE(lines);
   std::vector<QString> expected;
-  for (const std::string& line : StatusLines(CardStatus{}))
-    expected.push_back(QString::fromStdString(line));
+  for (const std::string& line : *lines) expected.push_back(QString::fromStdString(line));
+  EXPECT_EQ(expected.at(1).toStdString(), "      Hardware OK");
   EXPECT_EQ(Rows(read), expected);
   EXPECT_EQ(OpenWindowsNamed(kCardStatusWindowName), 2);
 }
