@@ -108,7 +108,7 @@ int Run() {
       }
     }));
   }
-  uint32_t frames_before = L2FrameCounter();
+  uint32_t frames_before = route.Link().State().frame_counter;
   for (int i = 0; i < kRuns; ++i) {
     auto record = BandPassCard();
     DownloadOptions options;
@@ -126,7 +126,7 @@ int Run() {
     std::fprintf(stderr, "download_bench: %d of %d exchanges failed, no figures\n", failures, 2 * kRuns);
     return 1;
   }
-  const uint32_t frames_sent = (L2FrameCounter() - frames_before) / kRuns;
+  const uint32_t frames_sent = (route.Link().State().frame_counter - frames_before) / kRuns;
 
   const double wire_send = send_bytes * kByteSeconds;
   const double wire_full = full_bytes * kByteSeconds;

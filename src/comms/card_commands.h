@@ -4,9 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "comms/link_layer.h"
+#include "platform/byte_line.h"
 
 namespace rz {
 
@@ -47,35 +52,73 @@ int DecodeWriteStatus(uint16_t status);
 // Fixed diagnostic text of a layer 6 code (lower layers' codes passed on).
 std::string L6ResultText(int code);
 
-// The per-byte answer time-out of the next exchanges; returns the previous
-// one. Tests whose subject is a silent card shorten it.
-int SetAnswerTimeout(int milliseconds);
-
 // Parameters of a memory read.
 struct MemoryRequest {
   uint32_t address = 0;
   uint16_t length = 0;
 };
 
-// One read exchange with the card on `port` (0 = simulation). `answer` gets
-// the card's answer as 16-bit words in host order (a memory read converts
-// only its status word); it must be exactly as long as the answer. Returns 0
-// or a negative code; an answer shorter than `answer` is refused with -11.
-int CardRead(int port, uint16_t operation, std::span<uint8_t> answer,
-             const MemoryRequest& memory = {});
-// One write exchange. `message` holds the command in host order, its first
-// word reserved for the code (set here). A write memory message holds the
-// address (32 bits) at offset 2, the length at 6 and the data bytes from 8.
-int CardWrite(int port, uint16_t operation, std::span<const uint8_t> message);
-
 // What a download through port 0 left behind: the image block and the first
 // list item (its count followed by that many values).
 struct SimulationStore {
+  bool loaded = false;  // a download has filled it
   std::array<uint8_t, kImageBlockSize> block{};
   std::vector<int16_t> list;
 };
-const SimulationStore& GetSimulationStore();
-void ResetSimulationStore();
+
+// Opens the line of port n (1..4) for one exchange; nullptr with the
+// diagnostic line in `error` when it cannot.
+using LineOpener = std::function<std::unique_ptr<ByteLine>(int port, std::string& error)>;
+// The serial port of that number.
+std::unique_ptr<ByteLine> OpenSerialLine(int port, std::string& error);
+
+// The layer 6 exchanges with the card on one port (0 = the simulation). It
+// owns everything that lives from one exchange to the next: the frame
+// counter, the answer time-out, the diagnostic sink and the simulation
+// store. The port itself is open only during an exchange. One exchange at a
+// time: the owner (the user-interface thread, or a tool) serialises them.
+class CardLink {
+ public:
+  explicit CardLink(int port, LineOpener opener = OpenSerialLine);
+
+  // One read exchange. `answer` gets the card's answer as 16-bit words in
+  // host order (a memory read converts only its status word); it must be
+  // exactly as long as the answer. Returns 0 or a negative code; an answer
+  // shorter than `answer` is refused with -11.
+  int Read(uint16_t operation, std::span<uint8_t> answer, const MemoryRequest& memory = {});
+  // One write exchange. `message` holds the command in host order, its
+  // first word reserved for the code (set here). A write memory message
+  // holds the address (32 bits) at offset 2, the length at 6 and the data
+  // bytes from 8.
+  int Write(uint16_t operation, std::span<const uint8_t> message);
+
+  int Port() const { return port_; }
+  // The per-byte answer time-out (10000 ms); tests of a silent card
+  // shorten it.
+  void SetAnswerTimeout(int milliseconds) { answer_timeout_ms_ = milliseconds; }
+  LinkState& State() { return state_; }
+  const SimulationStore& Simulation() const { return simulation_; }
+
+ private:
+  std::unique_ptr<ByteLine> OpenLine();
+  int ReadOverLine(ByteLine& line, uint16_t operation, std::span<uint8_t> answer,
+                   const MemoryRequest& memory);
+  int WriteOverLine(ByteLine& line, uint16_t operation, std::span<const uint8_t> message);
+  int ReceiveWriteStatus(ByteLine& line);
+  int Finish(const char* who, int code);
+
+  int port_;
+  LineOpener opener_;
+  int answer_timeout_ms_ = kAnswerTimeoutMs;
+  LinkState state_;
+  SimulationStore simulation_;
+};
+
+// The answers the simulation gives on its own: identification, memory,
+// status, and the upload of what a download stored.
+void SimulateRead(const SimulationStore& store, uint16_t operation, std::span<uint8_t> answer,
+                  const MemoryRequest& memory);
+void SimulateWrite(SimulationStore& store, uint16_t operation, std::span<const uint8_t> message);
 
 // Word order helpers: every 16-bit word of `bytes` swapped between host and
 // card (big-endian) order; an odd last byte is left alone.

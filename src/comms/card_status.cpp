@@ -153,6 +153,7 @@ IdentificationFields FormatIdentification(const CardIdentification& ident) {
   f.serial_number = ident.serial_number;
   f.hardware_pn = PartNumber(ident.hardware_pn);
   f.software_pn = PartNumber(ident.software_pn);
+  f.juc_type_code = ident.juc_type;
   switch (ident.juc_type) {
     case kJuc4T: f.juc_type = "Type: JUC 4T"; break;
     case kJuc4C: f.juc_type = "Type: JUC 4C"; break;

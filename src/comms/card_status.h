@@ -58,7 +58,8 @@ struct IdentificationFields {
   std::string serial_number;
   std::string hardware_pn;
   std::string software_pn;
-  std::optional<std::string> juc_type;
+  std::optional<std::string> juc_type;  // empty for a type without a name
+  int juc_type_code = 0;
   std::string slot_number;
   std::string slot_assignment;
 };

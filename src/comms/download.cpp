@@ -56,10 +56,23 @@ int32_t SystemClock() {
                                   .count());
 }
 
-Words BuildDownloadMessage(CardConfig& config) {
+std::string FailedChannelList(const std::vector<FilterFailure>& failures) {
+  std::string list;
+  for (const FilterFailure& failure : failures) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(failure.channel);
+  }
+  return list;
+}
+
+Words BuildDownloadMessage(CardConfig& config, const GeneratorOptions& generator,
+                           std::vector<FilterFailure>* failures) {
   CardImage image = BuildCardImage(config);
   Words list = HeaderItem(config);
-  for (int v = 0; v < kVibChannels; ++v) AppendCoefficientItem(config, list, image, v);
+  for (int v = 0; v < kVibChannels; ++v) {
+    auto failure = AppendCoefficientItem(config, list, image, v, generator);
+    if (failure && failures) failures->push_back({v + 1, std::move(*failure)});
+  }
   Words message = ImageWords(image);
   message.insert(message.end(), list.begin(), list.end());
   return message;
@@ -73,7 +86,7 @@ DownloadResult DownloadConfig(CardConfig& config, CardRoute& route,
   const Stamp previous = TakeStamp(config);
   SetText(config.last_download_text, "");
   config.download_time = options.clock ? options.clock() : SystemClock();
-  const Words message = BuildDownloadMessage(config);
+  const Words message = BuildDownloadMessage(config, options.generator, &result.filter_failures);
   if (route.Download(message) != 0) {
     ShowMessage(kTable, kCommunicationFailure);
     PutBack(previous, config);
@@ -86,6 +99,11 @@ DownloadResult DownloadConfig(CardConfig& config, CardRoute& route,
   // written, and the user must know that as well.
   if (options.show_done && options.real_card) {
     ShowDone(453, "The configuration has been sent to the card.");
+  }
+  // The card runs these channels without their filters: that is never a
+  // success to keep quiet about, on a real card or the simulation.
+  if (!result.filter_failures.empty()) {
+    ShowMessage(kTable, kMsgFiltersNotGenerated, FailedChannelList(result.filter_failures));
   }
   return result;
 }

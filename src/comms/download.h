@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cardcfg/card_config.h"
 #include "comms/card_image.h"
 #include "comms/card_route.h"
+#include "comms/filter_request.h"
 
 namespace rz {
 
@@ -24,12 +26,29 @@ struct DownloadOptions {
   // successful download.
   std::string save_path;
   Clock clock = SystemClock;
+  // Where the coefficient generator is and how long it may take.
+  GeneratorOptions generator;
 };
+
+// A vibration channel whose filter coefficients could not be made: its
+// item in the word list has zero counts, so the card runs that channel
+// without the filter the record asks for.
+struct FilterFailure {
+  int channel = 0;  // 1..4
+  std::string reason;
+};
+
+// Shown after a download with filter failures: message 455 of
+// ZDUCMessages naming the channels ("1, 3").
+inline constexpr int kMsgFiltersNotGenerated = 455;
+std::string FailedChannelList(const std::vector<FilterFailure>& failures);
 
 // The download message: the image, the header item and one coefficient
 // item per vibration channel. Writes the sampling frequency of generated
-// filters into the record.
-Words BuildDownloadMessage(CardConfig& config);
+// filters into the record; the channels whose coefficients could not be made
+// go into `failures` when given.
+Words BuildDownloadMessage(CardConfig& config, const GeneratorOptions& generator = {},
+                           std::vector<FilterFailure>* failures = nullptr);
 
 // The outcome of a download. Converts to true when the card took the
 // configuration. `save_failed` is set when the record with its new stamp
@@ -42,6 +61,9 @@ struct [[nodiscard]] DownloadResult {
   // The consistency check changed the record (it lowers adaptive factors
   // that would carry alarms out of range): the caller marks it modified.
   bool record_changed = false;
+  // Channels sent without their filter coefficients, with the reason; also
+  // shown to the user once (message 455) after the download.
+  std::vector<FilterFailure> filter_failures;
   explicit operator bool() const { return sent; }
 };
 

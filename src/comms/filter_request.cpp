@@ -2,7 +2,6 @@
 // coefficient item of the download word list.
 #include "comms/filter_request.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -73,11 +72,12 @@ RequestPlan BuildFilterRequest(const VibProcessing& function) {
   if (kind != kKindBABB && kind != kKindBBP) return plan;
   plan.status = RequestPlan::Status::kRefused;
   if (low == 0 && high == 0) {
-    ShowError("Both cutoff frequencies are zero");
-    return plan;
+    plan.refusal = "Both cutoff frequencies are zero";
+  } else if (low == 0 && function.filter[3] == 0) {
+    plan.refusal = "Low pass slope must be defined";
   }
-  if (low == 0 && function.filter[3] == 0) {
-    ShowError("Low pass slope must be defined");
+  if (!plan.refusal.empty()) {
+    ShowError(plan.refusal);
     return plan;
   }
   plan.status = RequestPlan::Status::kReady;
@@ -131,51 +131,78 @@ bool ReadCoefficientFile(const std::string& path, Coefficients& result) {
          (result = std::move(read), true);
 }
 
-int GenerateCoefficients(const FilterRequest& request, Coefficients& result) {
+namespace {
+
+int Fail(const GeneratorOptions& options, std::string* reason, const std::string& why,
+         const std::string& diagnostic) {
+  if (!diagnostic.empty() && options.diagnostics) options.diagnostics(diagnostic);
+  if (reason) *reason = why;
+  return -1;
+}
+
+std::string RunFailure(const ProcessResult& run) {
+  if (run.timed_out) return "coefmill " + run.error;
+  if (!run.error.empty()) return "coefmill " + run.error;
+  return "coefmill ended with exit status " + std::to_string(run.exit_status);
+}
+
+}  // namespace
+
+int GenerateCoefficients(const FilterRequest& request, Coefficients& result,
+                         const GeneratorOptions& options, std::string* reason) {
   if (!WriteFilterParameters(kFilterParameterFile, request)) {
-    std::printf("...error opening \"%s\"\n", kFilterParameterFile);
-    return -1;
+    return Fail(options, reason, std::string("cannot write ") + kFilterParameterFile,
+                std::string("...error opening \"") + kFilterParameterFile + "\"");
   }
-  const std::optional<std::string> program = FindFile(kCoefficientProgram);
-  if (!program) return -1;
+  std::optional<std::string> program;
+  if (!options.program.empty()) {
+    if (FileExists(options.program)) program = options.program;
+    else ShowError(FormatMessage("Unable to find file: \"%s\"", options.program));
+  } else {
+    program = FindFile(kCoefficientProgram);
+  }
+  if (!program) return Fail(options, reason, "coefmill not found", "");
   // A result left over from an earlier run must never pass for this one.
   RemoveFile(kCoefficientFile);
   const std::string path = std::filesystem::absolute(*program).string();
-  const ProcessResult run =
-      RunAndWait(path, CoefficientProgramArguments(request), /*pass_environment=*/false);
+  const ProcessResult run = RunAndWait(path, CoefficientProgramArguments(request),
+                                       /*pass_environment=*/false, options.time_limit);
   if (!run.ok()) {
-    std::printf("...error running \"%s\": %s\n", path.c_str(),
-                run.error.empty() ? fmt::format("exit status {}", run.exit_status).c_str()
-                                  : run.error.c_str());
     RemoveFile(kCoefficientFile);
-    return -1;
+    const std::string why = RunFailure(run);
+    return Fail(options, reason, why, "...error running \"" + path + "\": " + why);
   }
   if (!FileExists(kCoefficientFile)) {
-    std::printf("...error opening \"%s\"\n", kCoefficientFile);
-    return -1;
+    return Fail(options, reason, std::string("coefmill left no ") + kCoefficientFile,
+                std::string("...error opening \"") + kCoefficientFile + "\"");
   }
   const bool read = ReadCoefficientFile(kCoefficientFile, result);
   RemoveFile(kCoefficientFile);
   if (!read) {
-    std::printf("...error reading \"%s\"\n", kCoefficientFile);
-    return -1;
+    return Fail(options, reason, std::string("bad ") + kCoefficientFile,
+                std::string("...error reading \"") + kCoefficientFile + "\"");
   }
   return static_cast<int>(result.first.size() + result.second.size());
 }
 
-bool AppendCoefficientItem(CardConfig& config, Words& list, CardImage& image,
-                           int channel) {
+std::optional<std::string> AppendCoefficientItem(CardConfig& config, Words& list,
+                                                 CardImage& image, int channel,
+                                                 const GeneratorOptions& options) {
   VibProcessing& function = config.vib_proc[channel];
   const RequestPlan plan = BuildFilterRequest(function);
   if (plan.status == RequestPlan::Status::kNoFilter) {
     AppendZeroItem(list);
-    return true;
+    return std::nullopt;
+  }
+  if (plan.status == RequestPlan::Status::kRefused) {
+    AppendZeroItem(list);
+    return plan.refusal;
   }
   Coefficients coefficients;
-  if (plan.status == RequestPlan::Status::kRefused ||
-      GenerateCoefficients(plan.request, coefficients) < 0) {
+  std::string reason;
+  if (GenerateCoefficients(plan.request, coefficients, options, &reason) < 0) {
     AppendZeroItem(list);
-    return false;
+    return reason;
   }
   if (KindIndexOfSingle(function.kind) == kKindEC) {
     list.push_back(0);
@@ -188,7 +215,7 @@ bool AppendCoefficientItem(CardConfig& config, Words& list, CardImage& image,
   }
   function.filter[4] = coefficients.sampling_hz;
   image.vib[channel].filter[4] = static_cast<uint16_t>(coefficients.sampling_hz);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace rz

@@ -3,12 +3,15 @@
 // "out.txt" and the coefficient item of the download word list.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cardcfg/card_config.h"
 #include "comms/card_image.h"
+#include "comms/diagnostics.h"
 
 namespace rz {
 
@@ -16,6 +19,17 @@ inline constexpr char kFilterParameterFile[] = "filpara.tmp";
 inline constexpr char kCoefficientFile[] = "out.txt";
 inline constexpr char kCoefficientProgram[] = "coefmill";
 inline constexpr int kMaxCoefficients = 1023;  // per set
+// The generator gets this long; a run that has not ended by then is stopped
+// (with everything it started) and counts as failed.
+inline constexpr std::chrono::milliseconds kCoefficientTimeLimit{60'000};
+
+// How the generator is found and run.
+struct GeneratorOptions {
+  // Its full path; empty: looked up along the program's search path.
+  std::string program;
+  std::chrono::milliseconds time_limit = kCoefficientTimeLimit;
+  DiagnosticSink diagnostics = WriteDiagnosticToStdout;
+};
 
 struct FilterRequest {
   bool dc_coupled = false;
@@ -31,6 +45,7 @@ struct RequestPlan {
   enum class Status { kNoFilter, kReady, kRefused };
   Status status = Status::kNoFilter;
   FilterRequest request;
+  std::string refusal;  // the message shown when refused
 };
 
 // The request of a single-channel function: BABB and BBP from their cutoff
@@ -57,11 +72,12 @@ struct Coefficients {
 // are cut to 16 bits.
 bool ReadCoefficientFile(const std::string& path, Coefficients& result);
 
-// Writes the request, runs the generator found on the search path, waits
-// for it and reads (then deletes) its result. Returns the sum of both
-// counts, or -1 with a diagnostic line on standard output (or the "unable
-// to find file" message when the generator is missing).
-int GenerateCoefficients(const FilterRequest& request, Coefficients& result);
+// Writes the request, runs the generator, waits for it (at most its time
+// limit) and reads (then deletes) its result. Returns the sum of both
+// counts, or -1 with a diagnostic line (or the "unable to find file" message
+// when the generator is missing) and the reason in `reason`.
+int GenerateCoefficients(const FilterRequest& request, Coefficients& result,
+                         const GeneratorOptions& options = {}, std::string* reason = nullptr);
 
 // Appends channel `channel`'s (0-based) coefficient item to `list`:
 // BABB, BBP: decimation, count, first set, count, second set; EC: 0,
@@ -69,8 +85,10 @@ int GenerateCoefficients(const FilterRequest& request, Coefficients& result);
 // appends an item with zero counts, so the items of the following channels
 // keep their places. On success the sampling frequency goes into the
 // function's fifth filter word and into word 11 of the channel's image
-// block. False when the generation was refused or failed.
-bool AppendCoefficientItem(CardConfig& config, Words& list, CardImage& image,
-                           int channel);
+// block. nullopt when the item is complete, else why the generation was
+// refused or failed.
+std::optional<std::string> AppendCoefficientItem(CardConfig& config, Words& list,
+                                                 CardImage& image, int channel,
+                                                 const GeneratorOptions& options = {});
 
 }  // namespace rz

@@ -1,51 +1,45 @@
 // Layer 2 of the card link: frames, CRC, acknowledgements, frame counter.
 #include "comms/link_layer.h"
 
-#include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "comms/crc.h"
-#include "platform/serial_port.h"
 
 namespace rz {
 namespace {
 
-std::atomic<uint32_t> frame_counter{0};
-
-// Reads one byte with the port's current time-out.
-bool ReadOne(int port, uint8_t& byte) { return ReadBytes(port, &byte, 1) == kPortOk; }
+// Reads one byte within `timeout_ms`.
+bool ReadOne(ByteLine& line, uint8_t& byte, int timeout_ms) {
+  return line.Read(&byte, 1, timeout_ms) == kLineOk;
+}
 
 // Discards what is left on the line from earlier exchanges (unread answers,
 // rejected segments) so that the next acknowledgement is really ours.
-void Drain(int port) {
-  SetReadTimeout(port, kDrainTimeoutMs);
+void Drain(ByteLine& line) {
   uint8_t byte;
-  for (int i = 0; i < kMaxSkippedBytes && ReadOne(port, byte); ++i) {
+  for (int i = 0; i < kMaxSkippedBytes && ReadOne(line, byte, kDrainTimeoutMs); ++i) {
   }
 }
 
 // Skips bytes until a frame start; the time-out is re-armed for every byte.
-bool FindFrameStart(int port) {
+bool FindFrameStart(ByteLine& line, int timeout_ms) {
   uint8_t byte;
   for (int i = 0; i < kMaxSkippedBytes; ++i) {
-    if (!ReadOne(port, byte)) return false;
+    if (!ReadOne(line, byte, timeout_ms)) return false;
     if (byte == kFrameStart) return true;
   }
   return false;
 }
 
-int AwaitAcknowledge(int port, int frame_length) {
+int AwaitAcknowledge(ByteLine& line, int frame_length) {
   // The driver may hand the frame to the line before its last byte has left;
   // the card cannot answer earlier than that.
-  SetReadTimeout(port, kAckTimeoutMs + WireTimeMs(port, frame_length));
   uint8_t byte;
-  if (!ReadOne(port, byte)) return kL2Timeout;
-  SetReadTimeout(port, kAckTimeoutMs);
-  if (byte != kFrameStart && !FindFrameStart(port)) return kL2Timeout;
-  if (!ReadOne(port, byte)) return kL2Timeout;
+  if (!ReadOne(line, byte, kAckTimeoutMs + line.WireTimeMs(frame_length))) return kL2Timeout;
+  if (byte != kFrameStart && !FindFrameStart(line, kAckTimeoutMs)) return kL2Timeout;
+  if (!ReadOne(line, byte, kAckTimeoutMs)) return kL2Timeout;
   if (byte != 0) return kL2NoAcknowledge;
-  if (!ReadOne(port, byte)) return kL2Timeout;
+  if (!ReadOne(line, byte, kAckTimeoutMs)) return kL2Timeout;
   switch (byte) {
     case kAckAccepted: return kL2Ok;
     case kAckError: return kL2ReceiveError;
@@ -54,13 +48,13 @@ int AwaitAcknowledge(int port, int frame_length) {
   }
 }
 
-void SendAck(int port, uint8_t status) {
+bool SendAck(ByteLine& line, uint8_t status) {
   const uint8_t ack[3] = {kFrameStart, 0x00, status};
-  WriteBytes(port, ack, 3);
+  return line.WriteAll(ack, 3) == kLineOk;
 }
 
-int Report(const char* who, int code) {
-  if (code != kL2Ok) std::printf("%s: %s\n", who, L2ResultText(code).c_str());
+int Report(const LinkState& state, const char* who, int code) {
+  if (code != kL2Ok) state.Diagnose(std::string(who) + ": " + L2ResultText(code));
   return code;
 }
 
@@ -94,35 +88,36 @@ int BuildFrame(uint8_t kind, uint8_t sequence, const uint8_t* payload,
   return total;
 }
 
-int L2Send(int port, const uint8_t* payload, int length) {
+int L2Send(ByteLine& line, LinkState& state, const uint8_t* payload, int length) {
   std::array<uint8_t, kL2MaxFrame> frame;
-  const int total = BuildFrame(kPcFrameKind, static_cast<uint8_t>(frame_counter.load()),
+  const int total = BuildFrame(kPcFrameKind, static_cast<uint8_t>(state.frame_counter),
                                payload, length, frame);
-  if (total == 0) return Report("L2Send", kL2Failure);
-  Drain(port);
+  if (total == 0) return Report(state, "L2Send", kL2Failure);
+  Drain(line);
   int code = kL2Failure;
   for (int attempt = 0; attempt < kL2SendAttempts; ++attempt) {
-    if (WriteBytes(port, frame.data(), total) != kPortOk) return Report("L2Send", kL2Failure);
-    code = AwaitAcknowledge(port, total);
+    if (line.WriteAll(frame.data(), total) != kLineOk) return Report(state, "L2Send", kL2Failure);
+    code = AwaitAcknowledge(line, total);
     if (code == kL2Ok) {
-      ++frame_counter;
+      ++state.frame_counter;
       return kL2Ok;
     }
   }
-  return Report("L2Send", code);
+  return Report(state, "L2Send", code);
 }
 
-int L2Recv(int port, L2Payload& buffer, int& length, int timeout_ms) {
+int L2Recv(ByteLine& line, LinkState& state, L2Payload& buffer, int& length, int timeout_ms) {
   length = 0;
-  SetReadTimeout(port, timeout_ms);
-  if (!FindFrameStart(port)) return Report("L2Recv", kL2Timeout);
+  if (!FindFrameStart(line, timeout_ms)) return Report(state, "L2Recv", kL2Timeout);
   std::array<uint8_t, 256> frame;
   frame[0] = kFrameStart;
-  if (!ReadOne(port, frame[1])) return Report("L2Recv", kL2Timeout);
-  if (frame[1] == 0) return Report("L2Recv", kL2OutOfSync);
-  if (ReadBytes(port, &frame[2], 2) != kPortOk) return Report("L2Recv", kL2Timeout);
+  if (!ReadOne(line, frame[1], timeout_ms)) return Report(state, "L2Recv", kL2Timeout);
+  if (frame[1] == 0) return Report(state, "L2Recv", kL2OutOfSync);
+  if (line.Read(&frame[2], 2, timeout_ms) != kLineOk) return Report(state, "L2Recv", kL2Timeout);
   const int total = frame[2];
-  if (ReadBytes(port, &frame[4], total - 4) != kPortOk) return Report("L2Recv", kL2Timeout);
+  if (line.Read(&frame[4], total - 4, timeout_ms) != kLineOk) {
+    return Report(state, "L2Recv", kL2Timeout);
+  }
   // A frame shorter than its own header and CRC cannot be good, whatever its
   // CRC bytes say: it is refused like a corrupted one.
   const bool crc_ok =
@@ -130,15 +125,13 @@ int L2Recv(int port, L2Payload& buffer, int& length, int timeout_ms) {
       Crc16(frame.data(), static_cast<size_t>(total - 2)) ==
           ((frame[static_cast<size_t>(total - 2)] << 8) | frame[static_cast<size_t>(total - 1)]);
   if (!crc_ok) {
-    SendAck(port, kAckError);
-    return Report("L2Recv", kL2CrcError);
+    if (!SendAck(line, kAckError)) return Report(state, "L2Recv", kL2Failure);
+    return Report(state, "L2Recv", kL2CrcError);
   }
-  SendAck(port, kAckAccepted);
+  if (!SendAck(line, kAckAccepted)) return Report(state, "L2Recv", kL2Failure);
   length = total - kFrameOverhead;
   std::memcpy(buffer.data(), &frame[4], static_cast<size_t>(length));
   return kL2Ok;
 }
-
-uint32_t L2FrameCounter() { return frame_counter.load(); }
 
 }  // namespace rz

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "comms/diagnostics.h"
+#include "platform/byte_line.h"
+
 namespace rz {
 
 inline constexpr uint8_t kFrameStart = 0x1B;      // ESC
@@ -41,6 +44,17 @@ inline constexpr int kMaxSkippedBytes = 4096;
 
 using L2Payload = std::array<uint8_t, kL2MaxPayload>;
 
+// What the link keeps from one exchange to the next. The owner of a route
+// owns it; one exchange at a time uses it.
+struct LinkState {
+  // Count of acknowledged frames; its low 8 bits travel as the sequence byte.
+  uint32_t frame_counter = 0;
+  DiagnosticSink diagnostics = WriteDiagnosticToStdout;
+  void Diagnose(const std::string& line) const {
+    if (diagnostics) diagnostics(line);
+  }
+};
+
 // Fixed diagnostic text of a layer 2 code.
 std::string L2ResultText(int code);
 
@@ -49,15 +63,13 @@ std::string L2ResultText(int code);
 int BuildFrame(uint8_t kind, uint8_t sequence, const uint8_t* payload,
                int length, std::array<uint8_t, kL2MaxFrame>& frame);
 
-// Sends one data frame on an open port and waits for its acknowledgement,
-// up to three transmissions. Increments the frame counter on success.
-int L2Send(int port, const uint8_t* payload, int length);
+// Sends one data frame on `line` and waits for its acknowledgement, up to
+// three transmissions. Increments the frame counter on success.
+int L2Send(ByteLine& line, LinkState& state, const uint8_t* payload, int length);
 // Waits for one data frame (each byte at most `timeout_ms`), acknowledges it
-// and copies its payload. `length` is 0 on failure.
-int L2Recv(int port, L2Payload& buffer, int& length, int timeout_ms);
-
-// The program-wide count of acknowledged frames; its low 8 bits travel as
-// the sequence byte.
-uint32_t L2FrameCounter();
+// and copies its payload. `length` is 0 on failure. An acknowledgement that
+// cannot be written fails the receive with -999: the card will send the
+// frame again, and whoever gets this one must not take it for done.
+int L2Recv(ByteLine& line, LinkState& state, L2Payload& buffer, int& length, int timeout_ms);
 
 }  // namespace rz

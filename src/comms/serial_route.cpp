@@ -1,17 +1,16 @@
-// The serial route to a card, built on CardRead and CardWrite.
+// The serial route to a card, built on the CardLink exchanges.
 #include "comms/serial_route.h"
 
 #include <cstring>
 #include <vector>
 
-#include "comms/card_commands.h"
 
 namespace rz {
 
 int SerialRoute::Download(const Words& message) {
   std::vector<uint8_t> bytes(message.size() * 2);
   if (!bytes.empty()) std::memcpy(bytes.data(), message.data(), bytes.size());
-  return CardWrite(port_, kOpDownload, bytes);
+  return link_.Write(kOpDownload, bytes);
 }
 
 int SerialRoute::Upload(Words& answer) { return Read(kOpUpload, kUploadAnswerWords, answer); }
@@ -27,14 +26,14 @@ int SerialRoute::ReadLatches(Words& answer) { return Read(kOpReadLatches, kLatch
 int SerialRoute::CardCommand(int code) {
   if (code != kOpCardCommand22 && code != kOpCardCommand23) return kL6InvalidCommand;
   const uint8_t message[2] = {};
-  return CardWrite(port_, static_cast<uint16_t>(code), message);
+  return link_.Write(static_cast<uint16_t>(code), message);
 }
 
 // The answer keeps its previous contents on failure; the simulation leaves
 // the words it has no data for at zero.
 int SerialRoute::Read(uint16_t operation, size_t words, Words& answer) {
   std::vector<uint8_t> bytes(words * 2, 0);
-  const int code = CardRead(port_, operation, bytes);
+  const int code = link_.Read(operation, bytes);
   if (code != 0) return code;
   answer.assign(words, 0);
   std::memcpy(answer.data(), bytes.data(), bytes.size());

@@ -4,13 +4,17 @@
 
 #include <cstddef>  // card_route.h uses size_t without including it
 
+#include "comms/card_commands.h"
 #include "comms/card_route.h"
 
 namespace rz {
 
 class SerialRoute : public CardRoute {
  public:
-  explicit SerialRoute(int port) : port_(port) {}
+  // The route keeps its link (frame counter, simulation store) for as long
+  // as it lives: whoever owns the route owns that state.
+  explicit SerialRoute(int port, LineOpener opener = OpenSerialLine)
+      : link_(port, std::move(opener)) {}
 
   int Download(const Words& message) override;
   int Upload(Words& answer) override;
@@ -21,12 +25,13 @@ class SerialRoute : public CardRoute {
   // -20 before anything is sent.
   int CardCommand(int code) override;
 
-  int Port() const { return port_; }
+  int Port() const { return link_.Port(); }
+  CardLink& Link() { return link_; }
 
  private:
   int Read(uint16_t operation, size_t words, Words& answer);
 
-  int port_;
+  CardLink link_;
 };
 
 }  // namespace rz

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace rz {
 
 PseudoTerminal::~PseudoTerminal() {
@@ -48,16 +50,7 @@ int PseudoTerminal::ReadByte(uint8_t& byte, int timeout_ms) {
 }
 
 bool PseudoTerminal::Write(const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(master_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  return WriteAll(master_, data, size);
 }
 
 bool StandardInputClosed() {

@@ -1,8 +1,8 @@
 // Serial ports on POSIX terminals (termios).
 //
 // The card line is 9600 baud, 8 data bits, no parity, one stop bit, raw
-// binary. Every read asks for one byte and waits at most the port's read
-// time-out (poll), which keeps the per-byte time-outs of the link exact. The
+// binary. Every read asks for one byte and waits at most the caller's
+// per-byte time-out (poll), which keeps the time-outs of the link exact. The
 // kernel's terminal queues (4096 bytes each way) stand for the driver queue
 // sizes of the link; they need no setting.
 #include "platform/serial_port.h"
@@ -10,35 +10,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "platform/write_all.h"
 
 namespace rz {
 namespace {
 
 constexpr int kBitsPerByte = 10;  // start, 8 data, stop
 
-// COMDEV of one port: never opened until `defaults_set`, then closed (-1) or
-// open (the descriptor).
-struct ComDev {
-  bool defaults_set = false;
-  int fd = -1;
-  int read_timeout_ms = 0;
-  PortSettings settings;
-};
-
-std::array<ComDev, kMaxSerialPorts> com_devs;
-
-ComDev* Dev(int port) {
-  if (port < 1 || port > kMaxSerialPorts) return nullptr;
-  return &com_devs[static_cast<size_t>(port - 1)];
+std::string Diagnostic(const char* what, int error) {
+  char line[64];
+  std::snprintf(line, sizeof line, "...failed on %s (%08x)", what, static_cast<unsigned>(error));
+  return line;
 }
 
 speed_t SpeedCode(int32_t baud) {
@@ -52,8 +42,8 @@ speed_t SpeedCode(int32_t baud) {
   }
 }
 
-// Line settings from the port state: raw binary, receiver on, no modem
-// control, 8N1. Reads are paced by poll, so VMIN/VTIME return at once.
+// Line settings: raw binary, receiver on, no modem control, 8N1. Reads are
+// paced by poll, so VMIN/VTIME return at once.
 bool SetupConnection(int fd, const PortSettings& s) {
   termios tio{};
   if (::tcgetattr(fd, &tio) != 0) return false;
@@ -71,6 +61,25 @@ bool SetupConnection(int fd, const PortSettings& s) {
   return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
+// Blocking mode back on once CLOCAL is set: from then on the terminal no
+// longer waits for a carrier.
+bool ClearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Takes the terminal for this program alone: TIOCEXCL refuses other openers
+// of the device, the lock refuses programs (and other ports of this one)
+// that open it under another name or as a privileged user.
+bool TakeExclusive(int fd) {
+  if (::ioctl(fd, TIOCEXCL) != 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  const int error = errno;
+  ::ioctl(fd, TIOCNXCL);
+  errno = error;
+  return false;
+}
+
 }  // namespace
 
 std::string PortDevice(int port) {
@@ -81,109 +90,77 @@ std::string PortDevice(int port) {
   return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-int OpenPort(int port) {
-  ComDev* dev = Dev(port);
-  if (dev == nullptr) return kPortFailure;
-  if (!dev->defaults_set) {
-    dev->settings = PortSettings{9600, 8, 0, 0};
-    dev->defaults_set = true;
-    dev->fd = -1;
-  } else if (dev->fd != -1) {
-    std::printf("...COMDEV not -1\n");
-    return kPortFailure;
+std::unique_ptr<SerialPort> SerialPort::Open(int port, std::string& error) {
+  error.clear();
+  if (port < 1 || port > kMaxSerialPorts) {
+    error = Diagnostic("CreateFile", EINVAL);
+    return nullptr;
   }
   const std::string path = PortDevice(port);
-  // An existing terminal only, and not shared: a second opener is refused.
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  // Non-blocking so that a terminal without CLOCAL cannot hold the open
+  // until a carrier appears; an existing device only, never our tty.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 || !TakeExclusive(fd)) {
+    const int open_error = errno;
     if (fd >= 0) ::close(fd);
-    dev->fd = -1;
-    std::printf("...failed on CreateFile (%08x)\n", static_cast<unsigned>(error));
-    return kPortFailure;
+    error = Diagnostic("CreateFile", open_error);
+    return nullptr;
   }
-  if (!SetupConnection(fd, dev->settings) || ::tcflush(fd, TCIOFLUSH) != 0) {
-    const int error = errno;
-    ::close(fd);
-    dev->fd = -1;
-    std::printf("...failed on SetupConnection (%08x)\n", static_cast<unsigned>(error));
-    return kPortFailure;
+  std::unique_ptr<SerialPort> opened(new SerialPort(port, fd));
+  if (!SetupConnection(fd, opened->settings_) || !ClearNonBlocking(fd) ||
+      ::tcflush(fd, TCIOFLUSH) != 0) {
+    error = Diagnostic("SetupConnection", errno);
+    return nullptr;  // the destructor releases the handle
   }
-  dev->fd = fd;
+  return opened;
+}
+
+SerialPort::~SerialPort() { Close(); }
+
+int SerialPort::Close() {
+  if (fd_ < 0) return kPortOk;
+  // The exclusive mode belongs to the terminal, not to this handle: a
+  // pseudo-terminal whose other side stays open would keep refusing.
+  ::ioctl(fd_, TIOCNXCL);
+  if (::close(fd_) != 0 && errno != EINTR) return kPortFailure;
+  fd_ = -1;
   return kPortOk;
 }
 
-int ClosePort(int port) {
-  ComDev* dev = Dev(port);
-  if (dev == nullptr || dev->fd == -1) return kPortFailure;
-  if (::close(dev->fd) != 0 && errno != EINTR) return kPortFailure;
-  dev->fd = -1;
-  return kPortOk;
-}
-
-bool PortIsOpen(int port) {
-  const ComDev* dev = Dev(port);
-  return dev != nullptr && dev->fd != -1;
-}
-
-const PortSettings* PortSettingsOf(int port) {
-  const ComDev* dev = Dev(port);
-  return dev != nullptr && dev->defaults_set ? &dev->settings : nullptr;
-}
-
-int ReadBytes(int port, uint8_t* buffer, int count) {
-  const ComDev* dev = Dev(port);
-  if (dev == nullptr || dev->fd == -1 || count <= 0) return kPortReadFailed;
+int SerialPort::Read(uint8_t* buffer, int count, int timeout_ms) {
+  if (fd_ < 0 || count <= 0 || timeout_ms < 0) return kPortReadFailed;
   for (int i = 0; i < count; ++i) {
-    pollfd pfd{dev->fd, POLLIN, 0};
+    pollfd pfd{fd_, POLLIN, 0};
     int ready;
     do {
-      ready = ::poll(&pfd, 1, dev->read_timeout_ms);
+      ready = ::poll(&pfd, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return kPortReadFailed;
     ssize_t n;
     do {
-      n = ::read(dev->fd, buffer + i, 1);
+      n = ::read(fd_, buffer + i, 1);
     } while (n < 0 && errno == EINTR);
     if (n != 1) return kPortReadFailed;
   }
   return kPortOk;
 }
 
-int WriteBytes(int port, const uint8_t* buffer, int count) {
-  const ComDev* dev = Dev(port);
-  if (dev == nullptr || dev->fd == -1 || count < 0) return kPortFailure;
-  int done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(dev->fd, buffer + done, static_cast<size_t>(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return kPortFailure;
-    }
-    done += static_cast<int>(n);
-  }
+int SerialPort::WriteAll(const uint8_t* buffer, int count) {
+  if (fd_ < 0 || count < 0) return kPortFailure;
+  if (!rz::WriteAll(fd_, buffer, static_cast<size_t>(count))) return kPortFailure;
   // The write returns when the bytes have left the driver, so the caller's
   // answer time-outs start after its message is on the line.
-  if (::tcdrain(dev->fd) != 0 && errno != EINTR) return kPortFailure;
+  if (::tcdrain(fd_) != 0 && errno != EINTR) return kPortFailure;
   return kPortOk;
 }
 
-int SetReadTimeout(int port, int milliseconds) {
-  ComDev* dev = Dev(port);
-  if (dev == nullptr || dev->fd == -1 || milliseconds < 0) return kPortFailure;
-  dev->read_timeout_ms = milliseconds;
-  return kPortOk;
+int SerialPort::Purge() {
+  if (fd_ < 0) return kPortFailure;
+  return ::tcflush(fd_, TCIOFLUSH) == 0 ? kPortOk : kPortFailure;
 }
 
-int PurgePort(int port) {
-  const ComDev* dev = Dev(port);
-  if (dev == nullptr || dev->fd == -1) return kPortFailure;
-  return ::tcflush(dev->fd, TCIOFLUSH) == 0 ? kPortOk : kPortFailure;
-}
-
-int WireTimeMs(int port, int count) {
-  const PortSettings* s = PortSettingsOf(port);
-  const int64_t baud = s != nullptr && s->baud_rate > 0 ? s->baud_rate : 9600;
+int SerialPort::WireTimeMs(int count) const {
+  const int64_t baud = settings_.baud_rate > 0 ? settings_.baud_rate : 9600;
   return static_cast<int>((int64_t{count} * kBitsPerByte * 1000 + baud - 1) / baud);
 }
 

@@ -3,7 +3,7 @@
 
 #include <QListWidget>
 
-#include "shell/card_link_actions.h"
+#include "comms/card_operations.h"
 
 namespace rz {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "comms/card_status.h"
-#include "shell/card_link_actions.h"
+#include "comms/card_operations.h"
 #include "ui/assertion.h"
 #include "ui/find_control.h"
 #include "ui/form_loader.h"

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <type_traits>
 
 namespace rz {
 namespace {
@@ -65,23 +66,52 @@ int ShowBox(const char* name, QMessageBox::Icon icon, const std::string& text,
   return box.exec();
 }
 
+// Runs `show` on the user-interface thread and returns its answer. Called
+// there, it runs at once; from any other thread it is posted and the caller
+// blocks until the user has answered, so that a worker's question still
+// gets its answer and no window is ever made off the user-interface thread.
+// The user-interface thread must not be waiting for that worker meanwhile.
+template <typename Show>
+auto OnUiThread(Show show) -> decltype(show()) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return show();
+  if constexpr (std::is_void_v<decltype(show())>) {
+    QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+  } else {
+    decltype(show()) answer{};
+    QMetaObject::invokeMethod(
+        app, [&] { answer = show(); }, Qt::BlockingQueuedConnection);
+    return answer;
+  }
+}
+
 }  // namespace
 
 void QtUserInterface::ShowError(const std::string& text,
                                 const std::string& title, WindowKind kind) {
-  ShowBox("ErrorWindow", IconOf(kind), text, title, QMessageBox::Ok,
-          QMessageBox::Ok);
+  OnUiThread([&] {
+    ShowBox("ErrorWindow", IconOf(kind), text, title, QMessageBox::Ok,
+            QMessageBox::Ok);
+  });
 }
 
 void QtUserInterface::ShowInformation(const std::string& text,
                                       const std::string& title) {
-  ShowBox("InformationWindow", QMessageBox::Information, text, title,
-          QMessageBox::Ok, QMessageBox::Ok);
+  OnUiThread([&] {
+    ShowBox("InformationWindow", QMessageBox::Information, text, title,
+            QMessageBox::Ok, QMessageBox::Ok);
+  });
 }
 
 Button QtUserInterface::Prompt(const std::string& text,
                                const std::string& title, ButtonSet buttons,
                                Button default_button) {
+  return OnUiThread([&] { return PromptHere(text, title, buttons, default_button); });
+}
+
+Button QtUserInterface::PromptHere(const std::string& text,
+                                   const std::string& title, ButtonSet buttons,
+                                   Button default_button) {
   const int pressed =
       ShowBox("PromptWindow", QMessageBox::Question, text, title,
               ButtonsOf(buttons), StandardOf(default_button));
@@ -119,6 +149,11 @@ void QtUserInterface::SetStatusSink(StatusSink sink) {
 }
 
 std::optional<std::string> QtUserInterface::ChooseFile(
+    const FileChoice& request) {
+  return OnUiThread([&] { return ChooseFileHere(request); });
+}
+
+std::optional<std::string> QtUserInterface::ChooseFileHere(
     const FileChoice& request) {
   QStringList patterns;
   for (const auto& p : request.patterns) patterns << QString::fromStdString(p);

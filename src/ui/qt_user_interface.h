@@ -10,7 +10,9 @@ namespace rz {
 
 // Error, information and prompt windows as modal message boxes (object
 // names ErrorWindow, InformationWindow, PromptWindow), the status line
-// forwarded to whoever shows it, and the platform's file dialogs.
+// forwarded to whoever shows it, and the platform's file dialogs. Every
+// window is made on the user-interface thread: a call from another thread
+// is posted there and waits for the user's answer.
 class QtUserInterface : public UserInterface {
  public:
   // Receives status line texts on the user-interface thread.
@@ -31,6 +33,9 @@ class QtUserInterface : public UserInterface {
   void SetStatusSink(StatusSink sink);
 
  private:
+  Button PromptHere(const std::string& text, const std::string& title,
+                    ButtonSet buttons, Button default_button);
+  std::optional<std::string> ChooseFileHere(const FileChoice& request);
   void DeliverStatus(const std::string& text);
   std::mutex sink_mutex_;
   StatusSink sink_;

@@ -102,7 +102,7 @@ TEST(CardWrite, MessageBytesOnTheLine) {
       body = ReceiveBody(p);
       SendAnswer(p, c.status);
     });
-    EXPECT_EQ(CardWrite(2, c.operation, c.message), c.code);
+    EXPECT_EQ(CardLink(2).Write(c.operation, c.message), c.code);
     peer.Join();
     EXPECT_EQ(body, c.body);
   }
@@ -133,7 +133,7 @@ TEST(CardRead, RequestAndAnswerOnTheLine) {
       SendAnswer(p, c.answer);
     });
     Bytes answer(c.answer.size(), 0xEE);
-    EXPECT_EQ(CardRead(2, c.operation, answer, c.memory), 0);
+    EXPECT_EQ(CardLink(2).Read(c.operation, answer, c.memory), 0);
     peer.Join();
     EXPECT_EQ(request, c.request);
     uint16_t first = 0;
@@ -155,11 +155,10 @@ Words DownloadMessage(int item, int extra_words) {
 }
 
 TEST(Simulation, DownloadThenUploadReturnsTheBlockAndTheList) {
-  ResetSimulationStore();
   SerialRoute route(0);
   const Words message = DownloadMessage(824, 12);
   ASSERT_EQ(route.Download(message), 0);
-  const SimulationStore& store = GetSimulationStore();
+  const SimulationStore& store = route.Link().Simulation();
   ASSERT_EQ(store.list.size(), 825u);
   EXPECT_EQ(store.list[0], 824);
   EXPECT_EQ(store.list[1], static_cast<int16_t>(message[kWordListOffset / 2 + 1]));
@@ -180,21 +179,20 @@ TEST(Simulation, IdentificationAndMemoryHaveFixedAnswers) {
   EXPECT_EQ(ident, (Words{0, 65, 66, 67, 68, 69, 70, 0, 111, 222, 333, 555, 666, 777, 888, 0x2200}));
 
   Bytes answer(2 + 300, 0xEE);
-  ASSERT_EQ(CardRead(0, kOpReadMemory, answer, {0x1000, 300}), 0);
+  ASSERT_EQ(route.Link().Read(kOpReadMemory, answer, {0x1000, 300}), 0);
   for (size_t i = 0; i < 300; ++i) ASSERT_EQ(answer[2 + i], static_cast<uint8_t>(i));
   // A length beyond the answer buffer fills only the buffer.
   Bytes small(10, 0xEE);
-  ASSERT_EQ(CardRead(0, kOpReadMemory, small, {0, 16000}), 0);
+  ASSERT_EQ(route.Link().Read(kOpReadMemory, small, {0, 16000}), 0);
   EXPECT_EQ(small[9], 7);
 }
 
 TEST(Simulation, AShortDownloadMessageStoresWhatItHolds) {
-  ResetSimulationStore();
   Words message = DownloadMessage(824, 0);
   message.resize(kWordListOffset / 2 + 1 + 10);  // the item claims 824 words but brings 10
   SerialRoute route(0);
   ASSERT_EQ(route.Download(message), 0);
-  EXPECT_EQ(GetSimulationStore().list.size(), 11u);
+  EXPECT_EQ(route.Link().Simulation().list.size(), 11u);
 }
 
 // Layer 6 over cardsim on port 4.
@@ -238,14 +236,14 @@ TEST_F(OverCardsim, MemoryWrittenIsReadBack) {
   std::memcpy(&message[2], &address, 4);
   std::memcpy(&message[6], &length, 2);
   for (size_t i = 0; i < 500; ++i) message[8 + i] = static_cast<uint8_t>(255 - i);
-  ASSERT_EQ(CardWrite(4, kOpWriteMemory, message), 0);
+  ASSERT_EQ(route_.Link().Write(kOpWriteMemory, message), 0);
   Bytes answer(2 + 500);
-  ASSERT_EQ(CardRead(4, kOpReadMemory, answer, {address, length}), 0);
+  ASSERT_EQ(route_.Link().Read(kOpReadMemory, answer, {address, length}), 0);
   EXPECT_EQ(Bytes(answer.begin() + 2, answer.end()), Bytes(message.begin() + 8, message.end()));
   // Out of the card's memory: refused as invalid data.
   const uint32_t beyond = 0xFFFF0;
   std::memcpy(&message[2], &beyond, 4);
-  EXPECT_EQ(CardWrite(4, kOpWriteMemory, message), -21);
+  EXPECT_EQ(route_.Link().Write(kOpWriteMemory, message), -21);
 }
 
 // Every failure a card or its line can produce, as CardRead and CardWrite
@@ -270,18 +268,19 @@ class CardFaults : public OverCardsim, public testing::WithParamInterface<FaultC
 TEST_P(CardFaults, ReachTheCallerAsTheirCode) {
   const FaultCase& c = GetParam();
   Start(c.args);
-  const int previous = SetAnswerTimeout(300);
+  route_.Link().SetAnswerTimeout(300);
   int code;
   if (c.operation == kOpDownload || c.operation == kOpCardCommand22) {
     Words message = c.operation == kOpDownload ? DownloadMessage(824, 0) : Words{0};
-    code = CardWrite(4, c.operation, std::span(reinterpret_cast<const uint8_t*>(message.data()), message.size() * 2));
+    code = route_.Link().Write(c.operation, std::span(reinterpret_cast<const uint8_t*>(message.data()), message.size() * 2));
   } else {
     Bytes answer(static_cast<size_t>(c.answer_size));
-    code = CardRead(4, c.operation, answer);
+    code = route_.Link().Read(c.operation, answer);
   }
-  SetAnswerTimeout(previous);
   EXPECT_EQ(code, c.code);
-  EXPECT_FALSE(PortIsOpen(4));
+  // The exchange let the port go, whatever its outcome.
+  std::string error;
+  EXPECT_TRUE(SerialPort::Open(4, error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CardRead, APortThatCannotOpenFails) {
   ::setenv("RZ_COM3", "/nonexistent/tty", 1);
   Bytes answer(46);
-  EXPECT_EQ(CardRead(3, kOpReadStatus, answer), -999);
-  EXPECT_EQ(CardRead(5, kOpReadStatus, answer), -999);
+  EXPECT_EQ(CardLink(3).Read(kOpReadStatus, answer), -999);
+  EXPECT_EQ(CardLink(5).Read(kOpReadStatus, answer), -999);
 }
 
 }  // namespace

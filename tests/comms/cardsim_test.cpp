@@ -110,11 +110,12 @@ TEST(Cardsim, BaudPacingTakesTheLineTime) {
     std::function<int()> run;
   };
   std::vector<uint8_t> answer(2 + kLength);
+  CardLink link(2);
   const Exchange exchanges[] = {
       {"write memory", WireBytes(kWriteMemoryHeaderSize + kLength) + WireBytes(2),
-       [&] { return CardWrite(2, kOpWriteMemory, write); }},
+       [&] { return link.Write(kOpWriteMemory, write); }},
       {"read memory", WireBytes(kReadMemoryRequestSize) + WireBytes(2 + kLength),
-       [&] { return CardRead(2, kOpReadMemory, answer, {kAddress, kLength}); }},
+       [&] { return link.Read(kOpReadMemory, answer, {kAddress, kLength}); }},
   };
   for (const bool paced : {false, true}) {
     test::CardsimProcess card(paced ? std::vector<std::string>{"--baud-pacing"} : std::vector<std::string>{});

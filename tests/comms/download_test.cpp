@@ -13,6 +13,7 @@
 #include "comms/check_config.h"
 #include "cardcfg/sensitivity.h"
 #include "comms/serial_route.h"
+#include "support/fake_card_route.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 
@@ -25,12 +26,13 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MessageEntries entries(1100);
-    for (int n : {197, 200, 452, 453, 454, 512, 513, 514, 525, 526, 1074}) {
+    for (int n : {197, 200, 452, 453, 454, 455, 512, 513, 514, 525, 526, 1074}) {
       entries[n - 1] = {n, "M" + std::to_string(n)};
     }
     entries[512 - 1].text = "M512 %d %d %d";
     entries[1074 - 1].text = "M1074 %d";
     entries[200 - 1].text = "M200 %s";
+    entries[455 - 1].text = "M455 %s";
     MessageTables::Instance().Clear();
     MessageTables::Instance().Open(kZducMessages, &entries);
   }
@@ -39,25 +41,16 @@ class DownloadTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-// Records the message and answers with fixed codes and identification.
-class FakeRoute : public CardRoute {
+// A card in slot 2, assigned to slot 2, unless a test says otherwise.
+Words IdentAnswer(uint16_t word15) {
+  Words words(kIdentAnswerWords, 0);
+  words[15] = word15;
+  return words;
+}
+
+class SlotTwoCard : public test::FakeCardRoute {
  public:
-  int download_result = 0;
-  uint16_t ident_word15 = 0x2200;
-  Words sent;
-  int Download(const Words& message) override { sent = message; return download_result; }
-  int Upload(Words& answer) override { answer = upload; return upload_result; }
-  int ReadStatus(Words&) override { return -1; }
-  int ReadIdentification(Words& answer) override {
-    answer.assign(kIdentAnswerWords, 0);
-    answer[15] = ident_word15;
-    return ident_result;
-  }
-  int ReadLatches(Words&) override { return -1; }
-  int CardCommand(int) override { return -1; }
-  Words upload;
-  int upload_result = 0;
-  int ident_result = 0;
+  SlotTwoCard() { ident_answer = IdentAnswer(0x2200); }
 };
 
 CardConfig Record() {
@@ -80,7 +73,7 @@ DownloadOptions At(int32_t now) {
 
 TEST_F(DownloadTest, AllKindsNoneGiveTheShortestMessage) {
   CardConfig config = Record();
-  FakeRoute route;
+  SlotTwoCard route;
   ASSERT_TRUE(DownloadConfig(config, route, At(5000)));
   EXPECT_EQ(route.sent.size() * 2, 1546u + 1674u);
   EXPECT_EQ(route.sent[0], 16);
@@ -117,7 +110,7 @@ TEST_F(DownloadTest, AFactorLoweredByTheCheckMarksTheRecordChanged) {
   out.alarm[kDangerHigh] = {800, 0, 0, 1, 0};
   out.adaptive_mode = 1;
   out.adaptive_factor[0] = 30;
-  FakeRoute route;
+  SlotTwoCard route;
   const DownloadResult result = DownloadConfig(config, route, At(5000));
   ASSERT_TRUE(result);
   EXPECT_TRUE(result.record_changed);
@@ -131,8 +124,8 @@ TEST_F(DownloadTest, AFactorLoweredByTheCheckMarksTheRecordChanged) {
 TEST_F(DownloadTest, FailurePutsTheStampBackAndShows197) {
   CardConfig config = Record();
   const CardConfig before = config;
-  FakeRoute route;
-  route.download_result = -3;
+  SlotTwoCard route;
+  route.download_code = -3;
   EXPECT_FALSE(DownloadConfig(config, route, At(5000)));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
   EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
@@ -156,26 +149,26 @@ TEST_F(DownloadTest, DownloadThenUploadThroughTheSimulation) {
 
 TEST_F(DownloadTest, UploadOfAnotherSlotChangesNothing) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.upload.assign(kUploadAnswerWords, 0);
-  route.upload[1376 / 2] = 3;
+  SlotTwoCard route;
+  route.upload_answer.emplace(kUploadAnswerWords, 0);
+  (*route.upload_answer)[1376 / 2] = 3;
   const CardConfig before = config;
   EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M1074 2"});
   EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0);
 
   ui_.Clear();
-  route.upload.resize(100);  // a short answer is a communication failure
-  route.upload[1376 / 2] = 2;
+  route.upload_answer->resize(100);  // a short answer is a communication failure
+  (*route.upload_answer)[1376 / 2] = 2;
   EXPECT_FALSE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
 }
 
 TEST_F(DownloadTest, UploadWithoutHeaderClearsTheDescriptiveBlock) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.upload.assign(kUploadAnswerWords, 0);
-  route.upload[1376 / 2] = 2;
+  SlotTwoCard route;
+  route.upload_answer.emplace(kUploadAnswerWords, 0);
+  (*route.upload_answer)[1376 / 2] = 2;
   ASSERT_TRUE(UploadConfig(config, route, 2, UploadOptions{}));
   EXPECT_EQ(GetText(config.location), "");
   EXPECT_EQ(config.download_time, 0);
@@ -206,8 +199,8 @@ TEST_F(DownloadTest, SlotCheckOutcomes) {
     SetPrivilegeLevel(c.privilege);
     if (c.answer) ui_.QueueAnswer(*c.answer);
     CardConfig config = Record();
-    FakeRoute route;
-    route.ident_word15 = c.word15;
+    SlotTwoCard route;
+    route.ident_answer = IdentAnswer(c.word15);
     EXPECT_EQ(CheckSlot(config, route), c.accepted);
     EXPECT_EQ(config.slot_number, c.slot_after);
     EXPECT_EQ(ui_.Errors(), c.errors);
@@ -217,8 +210,8 @@ TEST_F(DownloadTest, SlotCheckOutcomes) {
 
 TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.ident_word15 = 0x3200;
+  SlotTwoCard route;
+  route.ident_answer = IdentAnswer(0x3200);
   DownloadOptions options = At(9000);
   options.real_card = true;
   EXPECT_FALSE(DownloadConfig(config, route, options));
@@ -226,7 +219,7 @@ TEST_F(DownloadTest, RefusedSlotStopsTheDownloadBeforeSending) {
   EXPECT_EQ(config.download_time, 1000);
 
   ui_.Clear();
-  route.ident_result = -4;
+  route.ident_code = -4;
   EXPECT_FALSE(DownloadConfig(config, route, options));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
 }
@@ -248,7 +241,7 @@ TEST_F(DownloadTest, SaveAfterTheDownload) {
     SCOPED_TRACE(c.name);
     ui_.Clear();
     CardConfig config = Record();
-    FakeRoute route;
+    SlotTwoCard route;
     DownloadOptions options = At(6000);
     options.real_card = true;
     options.show_done = true;
@@ -275,8 +268,8 @@ TEST_F(DownloadTest, SaveAfterTheDownload) {
 // previous configuration.
 TEST_F(DownloadTest, FailedSendSavesNothing) {
   CardConfig config = Record();
-  FakeRoute route;
-  route.download_result = -1;
+  SlotTwoCard route;
+  route.download_code = -1;
   DownloadOptions options = At(6000);
   options.save_path = dir_.File("pump.cfg");
   const DownloadResult result = DownloadConfig(config, route, options);
@@ -284,6 +277,56 @@ TEST_F(DownloadTest, FailedSendSavesNothing) {
   EXPECT_FALSE(result.save_failed);
   EXPECT_FALSE(std::filesystem::exists(options.save_path));
   EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M197"});
+}
+
+// A generator that fails, and a filter the record cannot describe: the card
+// still gets the configuration, the result names each channel with its
+// reason, and one message names them all after the download.
+TEST_F(DownloadTest, ChannelsWithoutCoefficientsAreReportedAfterTheDownload) {
+  const std::string generator = dir_.Write("failing_generator", "#!/bin/sh\nexit 4\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  CardConfig config = Record();
+  for (int v : {0, 1, 2}) {
+    config.vib_proc[v].kind = 1;  // BABB, 10 Hz to 1 kHz
+    config.vib_proc[v].filter[0] = 50;
+    config.vib_proc[v].filter[1] = 5000;
+    config.vib_proc[v].filter[2] = config.vib_proc[v].filter[3] = 24;
+  }
+  config.vib_proc[1].filter[0] = config.vib_proc[1].filter[1] = 0;  // no cutoffs at all
+  SlotTwoCard route;
+  DownloadOptions options = At(6000);
+  options.generator.program = generator;
+  const DownloadResult result = DownloadConfig(config, route, options);
+  EXPECT_TRUE(result);
+  ASSERT_EQ(result.filter_failures.size(), 3u);
+  const std::string exit_4 = "coefmill ended with exit status 4";
+  EXPECT_EQ(result.filter_failures[0].channel, 1);
+  EXPECT_EQ(result.filter_failures[0].reason, exit_4);
+  EXPECT_EQ(result.filter_failures[1].channel, 2);
+  EXPECT_EQ(result.filter_failures[1].reason, "Both cutoff frequencies are zero");
+  EXPECT_EQ(result.filter_failures[2].channel, 3);
+  EXPECT_EQ(result.filter_failures[2].reason, exit_4);
+  EXPECT_EQ(ui_.Errors(),
+            (std::vector<std::string>{"Both cutoff frequencies are zero", "M455 1, 2, 3"}));
+}
+
+TEST_F(DownloadTest, AllCoefficientsMadeShowsNoFilterMessage) {
+  const std::string generator = dir_.Write("generator",
+      "#!/bin/sh\nprintf 'Sampling Frequency : 6400\\nDecimation Factor  : 2\\n"
+      "number of coeff1   : 1\\n coeff1[0]=5\\nnumber of coeff2   : 0\\n' > out.txt\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  CardConfig config = Record();
+  config.vib_proc[0].kind = 1;
+  config.vib_proc[0].filter[0] = 50;
+  config.vib_proc[0].filter[2] = 24;
+  SlotTwoCard route;
+  DownloadOptions options = At(6000);
+  options.generator.program = generator;
+  const DownloadResult result = DownloadConfig(config, route, options);
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(result.filter_failures.empty());
+  EXPECT_TRUE(ui_.Errors().empty());
+  EXPECT_EQ(config.vib_proc[0].filter[4], 6400);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/search_path.h"
@@ -87,7 +88,7 @@ TEST(FilterRequest, GenerationRunsTheGeneratorAndAppendsTheItem) {
   config.vib_proc[1] = Function(5, 0, 50, 0, 24);      // EC
   CardImage image = BuildCardImage(config);
   Words list;
-  ASSERT_TRUE(AppendCoefficientItem(config, list, image, 0));
+  ASSERT_EQ(AppendCoefficientItem(config, list, image, 0), std::nullopt);
   EXPECT_TRUE(FileExists(kFilterParameterFile));
   EXPECT_FALSE(FileExists(kCoefficientFile));
   const size_t n1 = list[1];
@@ -98,15 +99,40 @@ TEST(FilterRequest, GenerationRunsTheGeneratorAndAppendsTheItem) {
   EXPECT_EQ(image.vib[0].filter[4], config.vib_proc[0].filter[4]);
 
   Words ec;
-  ASSERT_TRUE(AppendCoefficientItem(config, ec, image, 1));
+  ASSERT_EQ(AppendCoefficientItem(config, ec, image, 1), std::nullopt);
   EXPECT_EQ(ec[0], 0);
   EXPECT_EQ(ec.back(), 0);
   EXPECT_EQ(ec.size(), 3 + ec[1]);
 
   Words none;
-  EXPECT_TRUE(AppendCoefficientItem(config, none, image, 2));
+  EXPECT_EQ(AppendCoefficientItem(config, none, image, 2), std::nullopt);
   EXPECT_EQ(none, (Words{0, 0, 0}));
   SearchPath::Instance().Clear();
+}
+
+// A generator that never ends is stopped at its time limit, together with
+// what it started, and the generation counts as failed.
+TEST(FilterRequest, AGeneratorThatHangsIsStoppedAtItsLimit) {
+  test::TempDir dir;
+  const std::string generator = dir.Write("hanging", "#!/bin/sh\nsleep 60 &\nwait\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_all);
+  GeneratorOptions options;
+  options.program = generator;
+  options.time_limit = std::chrono::milliseconds(200);
+  std::vector<std::string> diagnostics;
+  options.diagnostics = [&](const std::string& line) { diagnostics.push_back(line); };
+  FilterRequest request;
+  request.low_hz = 10;
+  request.high_hz = 1000;
+  Coefficients result;
+  std::string reason;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GenerateCoefficients(request, result, options, &reason), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(reason, "coefmill no end within 200 ms; stopped");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].rfind("...error running \"", 0), 0u) << diagnostics[0];
+  EXPECT_FALSE(FileExists(kCoefficientFile));
 }
 
 }  // namespace

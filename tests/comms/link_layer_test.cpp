@@ -17,6 +17,7 @@
 #include "cardsim_process.h"
 #include "comms/crc.h"
 #include "pty_peer.h"
+#include "support/scripted_line.h"
 
 namespace rz {
 namespace {
@@ -114,10 +115,10 @@ TEST_P(L2SendAgainstCardsim, ReturnsTheCodeAndCountsOnlyAcknowledgedFrames) {
   ASSERT_TRUE(card.Ok()) << card.Error();
   ::setenv("RZ_COM1", card.DevicePath().c_str(), 1);
   test::OpenedPort port(1);
-  const uint32_t before = L2FrameCounter();
+  const uint32_t before = port.state.frame_counter;
   const Bytes payload{7, 1, 2, 3};  // a stray segment: the card answers nothing
-  EXPECT_EQ(L2Send(1, payload.data(), static_cast<int>(payload.size())), GetParam().code);
-  EXPECT_EQ(L2FrameCounter() - before, GetParam().code == 0 ? 1u : 0u);
+  EXPECT_EQ(L2Send(*port.line, port.state, payload.data(), static_cast<int>(payload.size())), GetParam().code);
+  EXPECT_EQ(port.state.frame_counter - before, GetParam().code == 0 ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(L2Send, SequenceByteIsTheCounterAndResendsAreUnchanged) {
   PtyPeer peer(2);
   test::OpenedPort port(2);
-  const uint32_t start = L2FrameCounter();
+  const uint32_t start = port.state.frame_counter;
   std::vector<Bytes> frames;
   // 300 frames cross the wrap of the low byte; the first is refused once.
   peer.Run([&frames](PtyPeer& p) {
@@ -158,7 +159,7 @@ TEST(L2Send, SequenceByteIsTheCounterAndResendsAreUnchanged) {
     }
   });
   const uint8_t byte = 0x42;
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(L2Send(2, &byte, 1), 0) << i;
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(L2Send(*port.line, port.state, &byte, 1), 0) << i;
   peer.Join();
   ASSERT_EQ(frames.size(), 301u);
   EXPECT_EQ(frames[0], frames[1]);  // the refused frame went again unchanged
@@ -166,7 +167,7 @@ TEST(L2Send, SequenceByteIsTheCounterAndResendsAreUnchanged) {
     ASSERT_EQ(frames[i].size(), 7u);
     EXPECT_EQ(frames[i][3], static_cast<uint8_t>(start + i - 1)) << i;
   }
-  EXPECT_EQ(L2FrameCounter() - start, 300u);
+  EXPECT_EQ(port.state.frame_counter - start, 300u);
 }
 
 // Bytes left on the line by an earlier exchange are drained before the
@@ -193,13 +194,13 @@ TEST(L2Send, DrainsTheLineBeforeSending) {
       p.Ack(kAckNotReady);
     }
   });
-  const uint32_t before = L2FrameCounter();
+  const uint32_t before = port.state.frame_counter;
   const uint8_t byte = 0x42;
-  EXPECT_EQ(L2Send(2, &byte, 1), kL2NotReady);
+  EXPECT_EQ(L2Send(*port.line, port.state, &byte, 1), kL2NotReady);
   peer.Join();
   ASSERT_EQ(frames.size(), 3u);
   for (const Bytes& frame : frames) EXPECT_EQ(frame.size(), 7u);
-  EXPECT_EQ(L2FrameCounter(), before);
+  EXPECT_EQ(port.state.frame_counter, before);
 }
 
 // L2Recv against scripted card frames: the code, the acknowledgement sent
@@ -237,13 +238,31 @@ TEST(L2Recv, ChecksAcknowledgesAndCopies) {
     });
     L2Payload payload{};
     int length = -7;
-    EXPECT_EQ(L2Recv(3, payload, length, 50), c.code);
+    EXPECT_EQ(L2Recv(*port.line, port.state, payload, length, 50), c.code);
     peer.Join();
     EXPECT_EQ(ack, c.ack);
     EXPECT_EQ(length, c.length);
     if (c.code == 0) {
       EXPECT_TRUE(std::equal(payload.begin(), payload.begin() + length, c.line.end() - 2 - length));
     }
+  }
+}
+
+// An acknowledgement that cannot be written is a failure of the receive,
+// whether the frame was good or not: the card repeats the frame, and the
+// caller must not take this one for received.
+TEST(L2Recv, AFailedAcknowledgementWriteIsAFailure) {
+  Bytes bad_crc = test::CardFrame({1, 2, 3});
+  bad_crc.back() ^= 0x01;
+  for (const Bytes& frame : {test::CardFrame({9, 8, 7}), bad_crc}) {
+    test::ScriptedLine line;
+    line.Deliver(frame);
+    line.FailWritesFrom(0);
+    LinkState state;
+    L2Payload payload{};
+    int length = -7;
+    EXPECT_EQ(L2Recv(line, state, payload, length, 50), kL2Failure);
+    EXPECT_EQ(length, 0);
   }
 }
 

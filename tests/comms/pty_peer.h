@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "comms/crc.h"
+#include "comms/link_layer.h"
 #include "platform/pseudo_terminal.h"
 #include "platform/serial_port.h"
 
@@ -76,14 +78,14 @@ class PtyPeer {
   std::thread thread_;
 };
 
-// Opens the port for the life of a test.
-class OpenedPort {
- public:
-  explicit OpenedPort(int port) : port_(port) { EXPECT_EQ(OpenPort(port), 0); }
-  ~OpenedPort() { ClosePort(port_); }
-
- private:
-  int port_;
+// Opens the port for the life of a test, with a link state of its own.
+struct OpenedPort {
+  explicit OpenedPort(int port) : line(SerialPort::Open(port, error)) {
+    EXPECT_TRUE(line) << error;
+  }
+  std::string error;
+  std::unique_ptr<SerialPort> line;
+  LinkState state;
 };
 
 }  // namespace rz::test

@@ -8,6 +8,7 @@
 
 #include "comms/link_layer.h"
 #include "pty_peer.h"
+#include "support/scripted_line.h"
 
 namespace rz {
 namespace {
@@ -45,7 +46,7 @@ TEST(L4Send, CutsTheBodyIntoSegments) {
       }
     });
     const Bytes body = Body(c.body);
-    EXPECT_EQ(L4Send(1, body.data(), c.body), 0);
+    EXPECT_EQ(L4Send(*port.line, port.state, body.data(), c.body), 0);
     peer.Join();
     ASSERT_EQ(frames.size(), c.payload_sizes.size());
     Bytes joined;
@@ -71,7 +72,7 @@ TEST(L4Send, TwoByteCommandIsOneFrameOfLength12) {
     p.Ack();
   });
   const uint8_t command[2] = {0x00, 0x03};
-  EXPECT_EQ(L4Send(1, command, 2), 0);
+  EXPECT_EQ(L4Send(*port.line, port.state, command, 2), 0);
   peer.Join();
   ASSERT_EQ(frame.size(), 12u);
   EXPECT_EQ(frame[2], 12);
@@ -89,12 +90,12 @@ TEST(L4Send, RefusesABodyBeyond255Segments) {
   Bytes frame{0};
   peer.Run([&](PtyPeer& p) { frame = p.ReadFrame(300); });
   const Bytes body = Body(63237);
-  const uint32_t before = L2FrameCounter();
-  EXPECT_EQ(L4Send(1, body.data(), 63237), kL2Failure);
-  EXPECT_EQ(L4Send(1, body.data(), kL4MaxBody), kL2Failure);
+  const uint32_t before = port.state.frame_counter;
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), 63237), kL2Failure);
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), kL4MaxBody), kL2Failure);
   peer.Join();
   EXPECT_TRUE(frame.empty());
-  EXPECT_EQ(L2FrameCounter(), before);
+  EXPECT_EQ(port.state.frame_counter, before);
 }
 
 TEST(L4Send, StopsAtTheFirstRefusedSegment) {
@@ -112,7 +113,7 @@ TEST(L4Send, StopsAtTheFirstRefusedSegment) {
     frames += p.ReadFrame(300).empty() ? 0 : 1;
   });
   const Bytes body = Body(600);
-  EXPECT_EQ(L4Send(1, body.data(), 600), -3);
+  EXPECT_EQ(L4Send(*port.line, port.state, body.data(), 600), -3);
   peer.Join();
   EXPECT_EQ(frames, 3);
 }
@@ -160,7 +161,7 @@ TEST(L4Recv, JoinsSegmentsAndRefusesWhatDoesNotFit) {
     });
     Bytes buffer(400, 0xEE);
     int received = -1;
-    EXPECT_EQ(L4Recv(2, buffer.data(), c.buffer_size, 2000, received), c.code);
+    EXPECT_EQ(L4Recv(*port.line, port.state, buffer.data(), c.buffer_size, 2000, received), c.code);
     peer.Join();
     if (c.code == 0) {
       EXPECT_EQ(received, 300);
@@ -179,9 +180,35 @@ TEST(L4Recv, ALinkErrorEndsTheReceive) {
   test::OpenedPort port(2);
   uint8_t buffer[10];
   int received = -1;
-  EXPECT_EQ(L4Recv(2, buffer, 10, 30, received), kL2Timeout);
+  EXPECT_EQ(L4Recv(*port.line, port.state, buffer, 10, 30, received), kL2Timeout);
   EXPECT_EQ(L4ResultText(-10), "Layer 4 buffer too small");
   EXPECT_EQ(L4ResultText(-11), "Layer 4 out-of-sync frame received");
+}
+
+// A line that keeps sending segments of some other message ends the wait
+// for a first segment instead of holding it for as long as it talks.
+TEST(L4Recv, TheWaitForAFirstSegmentIsBounded) {
+  test::ScriptedLine line;
+  const int sent = 3 * kL4MaxSkippedFrames;
+  for (int i = 0; i < sent; ++i) {
+    line.Deliver(test::CardFrame({static_cast<uint8_t>(1 + i % 200), 0x55, 0x66}));
+  }
+  LinkState state;
+  uint8_t buffer[16];
+  int received = -1;
+  EXPECT_EQ(L4Recv(line, state, buffer, sizeof buffer, 50, received), kL4OutOfSync);
+  EXPECT_EQ(received, 0);
+  // It stopped after the bound, every frame it took acknowledged, and left
+  // the rest on the line.
+  EXPECT_EQ(line.Writes().size(), static_cast<size_t>(kL4MaxSkippedFrames + 1));
+  EXPECT_GT(line.Unread(), 0u);
+  // A first segment after a few stray frames is still found.
+  test::ScriptedLine later;
+  for (int i = 0; i < 5; ++i) later.Deliver(test::CardFrame({7, 1, 2}));
+  later.Deliver(test::CardFrame({0, 0, 5, 1, 0xAB, 0xCD}));
+  ASSERT_EQ(L4Recv(later, state, buffer, sizeof buffer, 50, received), kL4Ok);
+  EXPECT_EQ(received, 2);
+  EXPECT_EQ(buffer[0], 0xAB);
 }
 
 }  // namespace

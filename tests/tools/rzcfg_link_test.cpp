@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +15,9 @@
 #include "cardcfg/cfg_file.h"
 #include "comms/cardsim_process.h"
 #include "mkdefault/default_config.h"
+#include "comms/card_operations.h"
+#include "comms/serial_route.h"
+#include "support/recording_ui.h"
 #include "support/temp_dir.h"
 #include "tools/run_program.h"
 
@@ -32,10 +36,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Standard output without the link layers' diagnostic lines.
+// Standard output carries results alone: a diagnostic line of the link
+// layers there fails the test.
 std::vector<std::string> ResultLines(const std::string& out) {
   std::vector<std::string> lines = Lines(out);
-  std::erase_if(lines, [](const std::string& line) { return line.rfind("L4Recv:", 0) == 0; });
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("L4Recv:"), std::string::npos) << line;
+    EXPECT_EQ(line.find(": Layer "), std::string::npos) << line;
+  }
   return lines;
 }
 
@@ -63,7 +71,8 @@ class RzcfgLinkTest : public ::testing::Test {
   void SetUp() override {
     // Message 197 with a text of our own, so that stderr shows which
     // message was given.
-    dir_.Write("db/msg_en.txt", std::string("2000\n197 ") + kFailureText + "\n");
+    dir_.Write("db/msg_en.txt", std::string("2000\n197 ") + kFailureText +
+                                    "\n455 FILTERS OF %s NOT MADE\n");
   }
 
   ProgramRun Rzcfg(const std::vector<std::string>& arguments, const CardsimProcess* card = nullptr) {
@@ -194,11 +203,20 @@ TEST_F(RzcfgLinkTest, StatusFollowsTheCardsJucAndConfiguration) {
   EXPECT_EQ(Group(after, "Configuration Status: 0x0001").at(1), "      ZDU Configuration Started");
 }
 
-TEST_F(RzcfgLinkTest, SimulationHasNoStatusToShow) {
+// The simulation is a healthy card without a configuration until a download
+// gives it one: rzcfg prints what the program's status window lists.
+TEST_F(RzcfgLinkTest, SimulationStatusIsTheStatusTheWindowShows) {
   const ProgramRun run = Rzcfg({"status", "--port", "0"});
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("no card status"), std::string::npos) << run.err;
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  SerialRoute simulation(0);
+  test::RecordingUi ui;
+  const auto window_lines = ReadCardStatus(simulation);
+  ASSERT_TRUE(window_lines);
+  EXPECT_EQ(ResultLines(run.out), *window_lines);
+  EXPECT_EQ(Group(*window_lines, "Global Status: 0x0005").at(1), "      Hardware OK");
+  for (const char* failure : {"      Hardware Not OK", "      +5V Failure", "      JUC Not OK"}) {
+    EXPECT_EQ(std::count(window_lines->begin(), window_lines->end(), failure), 0) << failure;
+  }
 }
 
 TEST_F(RzcfgLinkTest, LineFaultsFailWithMessage197AndLeaveTheFileAlone) {
@@ -228,10 +246,10 @@ TEST_F(RzcfgLinkTest, LineFaultsFailWithMessage197AndLeaveTheFileAlone) {
     const ProgramRun run = Rzcfg(command, &card);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find(kFailureText), std::string::npos) << run.err;
-    // Standard output holds only the link's diagnostics, no result.
-    for (const std::string& line : ResultLines(run.out)) {
-      EXPECT_NE(line.find(": Layer "), std::string::npos) << line;
-    }
+    // No result, so nothing on standard output; the link's diagnostic
+    // lines went to standard error.
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(": Layer "), std::string::npos) << run.err;
     // Neither the failed download nor the failed upload touched the file.
     const auto after = Load(path);
     EXPECT_EQ(after->download_time, record->download_time);
@@ -285,6 +303,56 @@ TEST_F(RzcfgLinkTest, SimulatedDownloadStampsAndSavesTheRecord) {
   EXPECT_STREQ(saved->last_download_text, "");
   // No real card: no done message.
   EXPECT_EQ(run.err, "");
+}
+
+// rzcfg copied into a folder of its own, with a coefficient generator of the
+// test's making beside it.
+class CopiedRzcfg {
+ public:
+  CopiedRzcfg(const test::TempDir& dir, const std::string& coefmill_script)
+      : folder_(dir.File("prog")) {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(RZCFG_PROGRAM, Program());
+    if (!coefmill_script.empty()) {
+      dir.Write("prog/coefmill", "#!/bin/sh\n" + coefmill_script + "\n");
+      std::filesystem::permissions(folder_ + "/coefmill", std::filesystem::perms::owner_all);
+    }
+  }
+  std::string Program() const { return folder_ + "/rzcfg"; }
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+TEST_F(RzcfgLinkTest, FailedFilterGenerationIsPrintedAndEndsWithStatus3) {
+  const CopiedRzcfg rzcfg(dir_, "exit 1");
+  auto record = FilteredCard();
+  const std::string path = Save("filters.cfg", *record);
+  const ProgramRun run = test::RunProgram(rzcfg.Program(), {"download", path, "--port", "0"},
+                                          {"RZ_DATABASE=" + dir_.File("db")});
+  EXPECT_EQ(run.exit_status, 3) << run.err;
+  const std::vector<std::string> lines = ResultLines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  for (int v = 1; v <= kVibChannels; ++v) {
+    EXPECT_EQ(lines[static_cast<size_t>(v)],
+              "filter_failed: channel " + std::to_string(v) + ": coefmill ended with exit status 1");
+  }
+  EXPECT_NE(run.err.find("FILTERS OF 1, 2, 3, 4 NOT MADE"), std::string::npos) << run.err;
+  // The card has the configuration, so the file has its stamp.
+  EXPECT_GT(Load(path)->download_time, record->download_time);
+}
+
+// A name on the command line is that file, never one of the same name in
+// the program's folder.
+TEST_F(RzcfgLinkTest, NamedFilesAreNotLookedUpBesideTheProgram) {
+  const CopiedRzcfg rzcfg(dir_, "");
+  auto record = FilteredCard();
+  Save("prog/only_beside.cfg", *record);
+  const ProgramRun run = test::RunProgram(rzcfg.Program(), {"dump", "only_beside.cfg"},
+                                          {"RZ_DATABASE=" + dir_.File("db")});
+  EXPECT_EQ(run.exit_status, 2) << run.out;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -45,14 +45,14 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
-int DumpCommand(const std::vector<std::string>& arguments) {
+int DumpCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   auto record = NewRecord();
   if (!Load(arguments.at(0), *record)) return kExitFailure;
   std::puts(DumpJson(RecordToJson(*record)).c_str());
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
 }
 
-int ConvertCommand(const std::vector<std::string>& arguments) {
+int ConvertCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   auto record = NewRecord();
   if (!Load(arguments.at(0), *record)) return kExitFailure;
   if (!SaveConfig(arguments.at(1), *record)) {
@@ -62,7 +62,7 @@ int ConvertCommand(const std::vector<std::string>& arguments) {
   return kExitOk;
 }
 
-int DiffCommand(const std::vector<std::string>& arguments) {
+int DiffCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   auto a = NewRecord();
   auto b = NewRecord();
   if (!Load(arguments.at(0), *a) || !Load(arguments.at(1), *b)) return kExitFailure;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "base/messages.h"
 #include "cardcfg/cfg_file.h"
+#include "comms/card_operations.h"
 #include "comms/card_status.h"
 #include "comms/download.h"
 #include "comms/serial_route.h"
@@ -22,8 +22,6 @@
 namespace rz {
 namespace {
 
-constexpr char kTable[] = "ZDUCMessages";
-constexpr int kCommunicationFailure = 197;
 constexpr int kMaxSlot = 15;  // four bits in the card's identification
 
 struct LinkArguments {
@@ -98,9 +96,24 @@ std::string LocalTime(int32_t seconds) {
 
 int Flushed(int status) { return std::fflush(stdout) == 0 ? status : kExitFailure; }
 
+// Standard output carries the results alone: the link's diagnostic lines
+// go to standard error with the messages.
+SerialRoute ToolRoute(int port) {
+  SerialRoute route(port);
+  route.Link().State().diagnostics = WriteDiagnosticToStderr;
+  return route;
+}
+
+GeneratorOptions ToolGenerator(const ToolContext& context) {
+  GeneratorOptions generator;
+  generator.program = context.coefficient_program;
+  generator.diagnostics = WriteDiagnosticToStderr;
+  return generator;
+}
+
 }  // namespace
 
-int DownloadCommand(const std::vector<std::string>& arguments) {
+int DownloadCommand(const std::vector<std::string>& arguments, const ToolContext& context) {
   const auto parsed = ParseLinkArguments(arguments, 1, {kPortOption});
   if (!parsed) return kExitFailure;
   const std::string& path = parsed->positional[0];
@@ -110,24 +123,29 @@ int DownloadCommand(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "rzcfg: cannot load \"%s\"\n", path.c_str());
     return kExitFailure;
   }
-  SerialRoute route(port);
+  SerialRoute route = ToolRoute(port);
   DownloadOptions options;
   options.real_card = port != 0;
   options.show_done = true;
+  options.generator = ToolGenerator(context);
   // Saved here rather than by the download, so that a failed save is seen
   // in the exit status.
-  if (!DownloadConfig(*record, route, options)) return kExitCardFailure;
+  const DownloadResult result = DownloadConfig(*record, route, options);
+  if (!result) return kExitCardFailure;
   std::printf("download_time: %d (%s)\n", record->download_time,
               LocalTime(record->download_time).c_str());
+  for (const FilterFailure& failure : result.filter_failures) {
+    std::printf("filter_failed: channel %d: %s\n", failure.channel, failure.reason.c_str());
+  }
   if (!SaveConfig(path, *record)) {
     std::fprintf(stderr, "rzcfg: the card has the configuration, but \"%s\" cannot be saved\n",
                  path.c_str());
     return kExitFailure;
   }
-  return Flushed(kExitOk);
+  return Flushed(result.filter_failures.empty() ? kExitOk : kExitFilterFailure);
 }
 
-int UploadCommand(const std::vector<std::string>& arguments) {
+int UploadCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   const auto parsed = ParseLinkArguments(arguments, 1, {kPortOption, kSlotOption});
   if (!parsed) return kExitFailure;
   const std::string& path = parsed->positional[0];
@@ -140,7 +158,7 @@ int UploadCommand(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "rzcfg: cannot load \"%s\"\n", path.c_str());
     return kExitFailure;
   }
-  SerialRoute route(port);
+  SerialRoute route = ToolRoute(port);
   UploadOptions options;
   options.real_card = port != 0;
   options.show_done = true;
@@ -154,49 +172,33 @@ int UploadCommand(const std::vector<std::string>& arguments) {
   return kExitOk;
 }
 
-int StatusCommand(const std::vector<std::string>& arguments) {
+int StatusCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   const auto parsed = ParseLinkArguments(arguments, 0, {kPortOption});
   if (!parsed) return kExitFailure;
-  const int port = parsed->options.at("--port");
-  if (port == 0) {
-    // The simulation keeps no card status; decoding its zero words would
-    // list failures that no card reported.
-    std::fputs("rzcfg: the simulation (port 0) has no card status\n", stderr);
-    return kExitOk;
-  }
-  SerialRoute route(port);
-  Words answer;
-  std::optional<CardStatus> status;
-  if (route.ReadStatus(answer) != 0 || !(status = DecodeStatus(answer))) {
-    ShowMessage(kTable, kCommunicationFailure);
-    return kExitCardFailure;
-  }
-  for (const std::string& line : StatusLines(*status)) std::puts(line.c_str());
+  SerialRoute route = ToolRoute(parsed->options.at("--port"));
+  const auto lines = ReadCardStatus(route);
+  if (!lines) return kExitCardFailure;
+  for (const std::string& line : *lines) std::puts(line.c_str());
   return Flushed(kExitOk);
 }
 
-int IdentCommand(const std::vector<std::string>& arguments) {
+int IdentCommand(const std::vector<std::string>& arguments, const ToolContext&) {
   const auto parsed = ParseLinkArguments(arguments, 0, {kPortOption});
   if (!parsed) return kExitFailure;
-  SerialRoute route(parsed->options.at("--port"));
-  Words answer;
-  std::optional<CardIdentification> ident;
-  if (route.ReadIdentification(answer) != 0 || !(ident = DecodeIdentification(answer))) {
-    ShowMessage(kTable, kCommunicationFailure);
-    return kExitCardFailure;
-  }
-  const IdentificationFields fields = FormatIdentification(*ident);
-  std::printf("Serial Number: %s\n", fields.serial_number.c_str());
-  std::printf("Hardware Part Number: %s\n", fields.hardware_pn.c_str());
-  std::printf("Software Part Number: %s\n", fields.software_pn.c_str());
+  SerialRoute route = ToolRoute(parsed->options.at("--port"));
+  const auto fields = ReadCardIdentification(route);
+  if (!fields) return kExitCardFailure;
+  std::printf("Serial Number: %s\n", fields->serial_number.c_str());
+  std::printf("Hardware Part Number: %s\n", fields->hardware_pn.c_str());
+  std::printf("Software Part Number: %s\n", fields->software_pn.c_str());
   // A JUC type the card does not name leaves the program's field as it was;
   // here its number is shown instead.
-  if (fields.juc_type) {
-    std::printf("%s\n", fields.juc_type->c_str());
+  if (fields->juc_type) {
+    std::printf("%s\n", fields->juc_type->c_str());
   } else {
-    std::printf("Type: unknown (%d)\n", ident->juc_type);
+    std::printf("Type: unknown (%d)\n", fields->juc_type_code);
   }
-  std::printf("%s\n%s\n", fields.slot_number.c_str(), fields.slot_assignment.c_str());
+  std::printf("%s\n%s\n", fields->slot_number.c_str(), fields->slot_assignment.c_str());
   return Flushed(kExitOk);
 }
 

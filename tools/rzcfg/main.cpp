@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/search_path.h"
+#include "comms/filter_request.h"
 #include "rzcfg/commands.h"
 #include "rzcfg/message_setup.h"
 
@@ -34,15 +34,33 @@ void PrintUsage(std::FILE* stream) {
       "sends only until the program ends, and has no status), 1..4 are COM1..COM4\n"
       "(/dev/ttyS0..3, or the device named by RZ_COM1..RZ_COM4). Filter\n"
       "coefficients are made by coefmill, looked for beside rzcfg, then in the\n"
-      "current directory, which also takes its work files. upload starts from\n"
-      "FILE when it exists, else from a new card's record. The communication\n"
-      "layers write their diagnostic lines to standard output.\n"
+      "current directory, which also takes its work files; a run gets 60 s.\n"
+      "upload starts from FILE when it exists, else from a new card's record.\n"
+      "Standard output carries the results only; the communication layers'\n"
+      "diagnostic lines go to standard error with the messages. download prints\n"
+      "\"filter_failed: channel N: REASON\" for each channel sent without its\n"
+      "filter coefficients.\n"
       "\n"
       "exit status: 0 success (diff: equal),\n"
       "             1 diff: files differ; card commands: communication failure,\n"
       "               or the operation refused (check, slot, card's answer),\n"
-      "             2 usage error or a file that cannot be loaded or saved\n",
+      "             2 usage error or a file that cannot be loaded or saved,\n"
+      "             3 download: the card has the configuration and FILE is saved,\n"
+      "               but the filter coefficients of some channels could not be made\n",
       stream);
+}
+
+// coefmill is staged beside rzcfg; without it there, the current directory.
+rz::ToolContext MakeContext(const std::string& argv0) {
+  rz::ToolContext context;
+  const std::filesystem::path program(argv0);
+  const std::filesystem::path beside = program.parent_path() / rz::kCoefficientProgram;
+  std::error_code error;
+  context.coefficient_program =
+      program.has_parent_path() && std::filesystem::is_regular_file(beside, error)
+          ? beside.string()
+          : (std::filesystem::path(".") / rz::kCoefficientProgram).string();
+  return context;
 }
 
 }  // namespace
@@ -64,11 +82,9 @@ int main(int argc, char** argv) {
   try {
     const std::string argv0 = argc > 0 ? argv[0] : "";
     rz::OpenMessageTables(rz::MessageFolders(argv0));
-    // coefmill is staged beside rzcfg.
-    if (const std::filesystem::path program(argv0); program.has_parent_path()) {
-      rz::SearchPath::Instance().Add(program.parent_path().string());
-    }
-    return command->run({words.begin() + 1, words.end()});
+    // The search path stays empty: a file the user names is used as named,
+    // never found in the program's folder instead.
+    return command->run({words.begin() + 1, words.end()}, MakeContext(argv0));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "rzcfg: %s\n", error.what());
     return rz::kExitFailure;

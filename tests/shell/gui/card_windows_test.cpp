@@ -11,12 +11,14 @@
 
 #include <memory>
 
+#include "comms/card_operations.h"
 #include "comms/card_status.h"
 #include "comms/serial_route.h"
 #include "shell/card_status_window.h"
 #include "shell/system_identification_window.h"
 #include "support/recording_ui.h"
 #include "ui/find_control.h"
+#include "support/fake_card_route.h"
 #include "ui/form_loader.h"
 #include "ui/gui_support.h"
 #include "ui/resource_file.h"
@@ -29,24 +31,10 @@ const std::map<int, std::string> kTexts = {
     {185, "Adresse :"},        {197, "Card silent"},     {244, "Lecture"},
     {245, "Identification"},   {297, "Ecriture"},        {298, "Donnees :"}};
 
-// A route whose exchanges all fail, or answer `answer` when `code` is 0.
-class FakeRoute : public CardRoute {
+// A route whose exchanges all fail, unless a test sets its code to 0.
+class FakeRoute : public test::FakeCardRoute {
  public:
-  int Download(const Words&) override { return code; }
-  int Upload(Words& out) override { return Answer(out); }
-  int ReadStatus(Words& out) override { return Answer(out); }
-  int ReadIdentification(Words& out) override { return Answer(out); }
-  int ReadLatches(Words& out) override { return Answer(out); }
-  int CardCommand(int) override { return code; }
-
-  int code = -5;
-  Words answer;
-
- private:
-  int Answer(Words& out) {
-    if (code == 0) out = answer;
-    return code;
-  }
+  FakeRoute() { code = -5; }
 };
 
 // The menu resource file and the fixture's message texts, and every window a
@@ -136,13 +124,17 @@ TEST(CardWindows, StatusListHoldsTheLinesInOrder) {
   EXPECT_EQ(Rows(list), (std::vector<QString>{"Global Status: 0x0001", "      Hardware OK",
                                               " ", "Detailed JUC Status: 0x0000"}));
 
-  // Through the simulated card: every status line, in the order decoded.
+  // Through the simulated card: every status line the card operation
+  // decodes (the same lines rzcfg prints), in that order.
   SerialRoute simulation(0);
   QListWidget* read = OpenCardStatusWindow(simulation);
   ASSERT_TRUE(read);
+  SerialRoute same_simulation(0);
+  const auto lines = ReadCardStatus(same_simulation);
+  ASSERT_TRUE(lines);
   std::vector<QString> expected;
-  for (const std::string& line : StatusLines(CardStatus{}))
-    expected.push_back(QString::fromStdString(line));
+  for (const std::string& line : *lines) expected.push_back(QString::fromStdString(line));
+  EXPECT_EQ(expected.at(1).toStdString(), "      Hardware OK");
   EXPECT_EQ(Rows(read), expected);
   EXPECT_EQ(OpenWindowsNamed(kCardStatusWindowName), 2);
 }

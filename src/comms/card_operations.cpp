@@ -1,5 +1,5 @@
 // One card exchange per operation, with the failure reported once.
-#include "shell/card_link_actions.h"
+#include "comms/card_operations.h"
 
 #include "base/message_table.h"
 #include "base/messages.h"

@@ -1,4 +1,4 @@
-// The card operations the main window runs on the selected card: one
+// The card operations behind the main window's card menu and rzcfg: one
 // exchange through a CardRoute each, its outcome decoded for display. Before
 // each operation the status line is cleared; a failed exchange shows message
 // 197 of ZDUCMessages and gives nothing to display.

@@ -7,40 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "base/message_table.h"
 #include "comms/serial_route.h"
-#include "english_messages.h"
-#include "shell/card_link_actions.h"
+#include "comms/card_operations.h"
+#include "support/fake_card_route.h"
+#include "support/message_fixture.h"
 #include "support/recording_ui.h"
 
 namespace rz {
 namespace {
 
-const std::string kFailed = "Communication with the card failed.";
+const std::string kFailed = "M197";
 
-// A route that answers every read with `answer` and every exchange with
-// `code`, and remembers the card commands it was asked for.
-class FakeRoute : public CardRoute {
+// Message 197 of ZDUCMessages reads "M197" while the object lives.
+class Messages {
  public:
-  int Download(const Words&) override { return code; }
-  int Upload(Words& out) override { return Answer(out); }
-  int ReadStatus(Words& out) override { return Answer(out); }
-  int ReadIdentification(Words& out) override { return Answer(out); }
-  int ReadLatches(Words& out) override { return Answer(out); }
-  int CardCommand(int c) override {
-    commands.push_back(c);
-    return code;
+  Messages() : entries_(test::NumberedMessages({197})) {
+    MessageTables::Instance().Clear();
+    MessageTables::Instance().Open(kZducMessages, &entries_);
   }
-
-  int code = 0;
-  Words answer;
-  std::vector<int> commands;
+  ~Messages() { MessageTables::Instance().Clear(); }
 
  private:
-  int Answer(Words& out) {
-    if (code == 0) out = answer;
-    return code;
-  }
+  MessageEntries entries_;
 };
+
+using test::FakeCardRoute;
 
 using Type = test::RecordedWindow::Type;
 
@@ -54,9 +46,9 @@ void ExpectClearedThen(const test::RecordingUi& ui, const std::vector<std::strin
 }
 
 TEST(CardLinkActions, StatusGivesTheDecodedLinesInOrder) {
-  test::EnglishMessages messages;
+  Messages messages;
   test::RecordingUi ui;
-  FakeRoute route;
+  FakeCardRoute route;
   route.answer.assign(kStatusAnswerWords, 0);
   route.answer[1] = 0x8003;  // global status
   route.answer[13] = 3;      // running for 3 days
@@ -87,10 +79,10 @@ TEST(CardLinkActions, FailedReadsShowOnlyTheCommunicationMessage) {
       {"short answer", 0, 12},
       {"empty answer", 0, 0},
   };
-  test::EnglishMessages messages;
+  Messages messages;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeRoute route;
+    FakeCardRoute route;
     route.code = c.code;
     route.answer.assign(c.words, 0x1234);
     {
@@ -107,9 +99,9 @@ TEST(CardLinkActions, FailedReadsShowOnlyTheCommunicationMessage) {
 }
 
 TEST(CardLinkActions, IdentificationFieldsFromTheAnswer) {
-  test::EnglishMessages messages;
+  Messages messages;
   test::RecordingUi ui;
-  FakeRoute route;
+  FakeCardRoute route;
   route.answer = {0,    'Z', 'X', '4', '0', '0', '7', 12, 34,
                   56,   78,  1,   2,   3,   4,   0x3510};  // JUC 4C, slot 5, assignment 3
   const auto fields = ReadCardIdentification(route);
@@ -129,7 +121,7 @@ TEST(CardLinkActions, IdentificationFieldsFromTheAnswer) {
 }
 
 TEST(CardLinkActions, SimulatedCardIdentifiesItselfWithFixedValues) {
-  test::EnglishMessages messages;
+  Messages messages;
   test::RecordingUi ui;
   SerialRoute simulation(0);
   const auto fields = ReadCardIdentification(simulation);
@@ -144,8 +136,8 @@ TEST(CardLinkActions, SimulatedCardIdentifiesItselfWithFixedValues) {
 }
 
 TEST(CardLinkActions, CardCommandsReachTheRouteAndReportFailure) {
-  test::EnglishMessages messages;
-  FakeRoute route;
+  Messages messages;
+  FakeCardRoute route;
   {
     test::RecordingUi ui;
     EXPECT_TRUE(SendCardCommand(route, 22));
