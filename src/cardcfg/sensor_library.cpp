@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/search_path.h"
 #include "base/text_file.h"
+#include "base/text_rules.h"
 
 namespace rz {
 namespace {
@@ -20,25 +21,6 @@ namespace {
 constexpr size_t kMaxWords = 16;
 constexpr size_t kLineOutsideEntry = 1023;
 constexpr size_t kLineInsideEntry = 127;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
-         c == '\f';
-}
-
-// The words of a line; words beyond the sixteenth are dropped.
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (words.size() < kMaxWords) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at == line.size()) break;
-    const size_t start = at;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
-    words.push_back(line.substr(start, at - start));
-  }
-  return words;
-}
 
 // The words after the key joined with single blanks.
 std::string JoinedValue(const std::vector<std::string>& words) {
@@ -55,7 +37,7 @@ std::string JoinedValue(const std::vector<std::string>& words) {
 std::string_view NumberStart(const std::vector<std::string>& words) {
   if (words.size() < 2) return {};
   std::string_view text = words[1];
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return {};
@@ -158,7 +140,7 @@ bool SensorLibrary::LoadFile(const std::string& path) {
   while (auto line = file.ReadLine(
              entry ? kLineInsideEntry : kLineOutsideEntry,
              TextFile::LongLine::kDiscard)) {
-    const std::vector<std::string> words = SplitWords(*line);
+    const std::vector<std::string> words = SplitWords(*line, kMaxWords);
     if (words.empty()) continue;
     if (!entry) {
       if (words[0] != "FAMILY:") continue;
