@@ -43,6 +43,15 @@ std::vector<std::string> SplitWords(std::string_view line, size_t max_words) {
   return words;
 }
 
+std::string JoinWords(const std::vector<std::string>& words, size_t first) {
+  std::string text;
+  for (size_t i = first; i < words.size(); ++i) {
+    if (i > first) text += ' ';
+    text += words[i];
+  }
+  return text;
+}
+
 size_t Utf8CutPoint(std::string_view text, size_t max_bytes) {
   if (text.size() <= max_bytes) return text.size();
   if (!IsUtf8Continuation(text[max_bytes])) return max_bytes;

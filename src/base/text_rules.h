@@ -29,6 +29,9 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
 // The words of a line, separated by runs of white space; at most
 // `max_words`, the rest of the line is dropped.
 std::vector<std::string> SplitWords(std::string_view line, size_t max_words);
+// The words from `first` on, joined with single blanks: the value of a
+// "KEY: several words" line.
+std::string JoinWords(const std::vector<std::string>& words, size_t first);
 
 // A byte that continues a UTF-8 character rather than starting one.
 constexpr bool IsUtf8Continuation(char c) {

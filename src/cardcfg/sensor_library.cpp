@@ -22,16 +22,6 @@ constexpr size_t kMaxWords = 16;
 constexpr size_t kLineOutsideEntry = 1023;
 constexpr size_t kLineInsideEntry = 127;
 
-// The words after the key joined with single blanks.
-std::string JoinedValue(const std::vector<std::string>& words) {
-  std::string text;
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) text += ' ';
-    text += words[i];
-  }
-  return text;
-}
-
 // Skips leading blanks and a '+' (from_chars takes only '-'); an empty view
 // when no digit follows, so a word like "abc" or "-x" reads as 0.
 std::string_view NumberStart(const std::vector<std::string>& words) {
@@ -78,9 +68,9 @@ void ApplyKey(SensorEntry& entry, const std::vector<std::string>& words) {
   const std::string& key = words[0];
   const bool speed = entry.family == kFamilySpeed;
   if (key == "SENSTYPE:") {
-    entry.sensor_type = JoinedValue(words);
+    entry.sensor_type = JoinWords(words, 1);
   } else if (key == "CONDTYPE:") {
-    entry.conditioner = JoinedValue(words);
+    entry.conditioner = JoinWords(words, 1);
   } else if (key == "SPS:") {
     entry.power_supply = IntegerValue(words);
   } else if (key == "STM:") {
@@ -113,11 +103,6 @@ int SensorFamilyCode(const std::string& word) {
   if (word == "ADC") return kFamilyAdc;
   if (word == "SPD") return kFamilySpeed;
   return 0;
-}
-
-SensorLibrary& SensorLibrary::Instance() {
-  static SensorLibrary library;
-  return library;
 }
 
 bool SensorLibrary::Load() {

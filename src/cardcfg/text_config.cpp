@@ -136,15 +136,6 @@ const HeaderKey* FindHeaderKey(const std::string& word) {
   return nullptr;
 }
 
-std::string JoinValue(const std::vector<std::string>& words) {
-  std::string value;
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) value += ' ';
-    value += words[i];
-  }
-  return value;
-}
-
 // ---- text configuration ------------------------------------------------
 
 // The numbers of a text configuration, one per line.
@@ -427,7 +418,7 @@ void ReadHeaderFile(const std::string& cfg_path, Layout113& record) {
       ShowMessage(kZducMessages, 314, file.LineNumber(), words[0], *found);
       continue;
     }
-    key->store(record.strings, JoinValue(words));
+    key->store(record.strings, JoinWords(words, 1));
   }
   if (!file.HasVersionLine()) {
     for (auto& text : record.strings.speed_text) text.speed_unit = 0;  // Hz

@@ -45,6 +45,9 @@ TEST(TextRules, WordsAreSplitAtRunsOfWhiteSpaceUpToTheLimit) {
             (std::vector<std::string>{"SENSTYPE:", "Probe", "A", "7"}));
   EXPECT_EQ(SplitWords("a b c d", 2), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(SplitWords(" \t ", 16).empty());
+  // A key's value: the words after it with single blanks.
+  EXPECT_EQ(JoinWords(SplitWords("CONDTYPE:  Driver   X 2 ", 16), 1), "Driver X 2");
+  EXPECT_EQ(JoinWords(SplitWords("CONDTYPE:", 16), 1), "");
 }
 
 TEST(TextRules, CutsNeverSplitACharacter) {

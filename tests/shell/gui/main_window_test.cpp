@@ -153,5 +153,50 @@ TEST(MainWindow, SerialPortChoiceIsCheckedAgainAfterARestart) {
   EXPECT_FALSE(binder.MenuAction(kCmdSerialNone)->isChecked());
 }
 
+TEST(MainWindow, TreeViewChosenIsTheViewOfTheNextRun) {
+  std::string file_bytes;
+  {
+    test::ShellFixture f;
+    f.Begin();
+    EXPECT_EQ(f.shell->Main()->View(), TreeView::kArchitectural);
+    f.Menu(kCmdPlantView);
+    EXPECT_TRUE(f.shell->Main()->Binder().MenuAction(kCmdPlantView)->isChecked());
+    f.Menu(kCmdExit);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.shell->Main(), 5000);
+    std::ifstream in(f.tree.Bin() + "/ldx.inf", std::ios::binary);
+    file_bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(file_bytes.size(), sizeof(PrivilegeRecord));
+  EXPECT_EQ(file_bytes[24], 1) << "plant view at offset 24";
+  test::ShellFixture next;
+  next.tree.Write("bin/ldx.inf", file_bytes);
+  next.Begin();
+  EXPECT_EQ(next.shell->Main()->View(), TreeView::kPlant);
+  QAction* plant = next.shell->Main()->Binder().MenuAction(kCmdPlantView);
+  ASSERT_TRUE(plant);
+  EXPECT_TRUE(plant->isChecked());
+  EXPECT_FALSE(next.shell->Main()->Binder().MenuAction(kCmdArchitecturalView)->isChecked());
+}
+
+TEST(MainWindow, SensorLibraryIsLoadedWhenTheWindowIsBuilt) {
+  test::ShellFixture f;
+  f.Begin();
+  const SensorLibrary& sensors = f.shell->Main()->Sensors();
+  ASSERT_EQ(sensors.Count(kFamilyAc), 1);
+  EXPECT_EQ(sensors.Entry(kFamilyAc, 0)->sensor_type, "Probe A 7");
+  ASSERT_EQ(sensors.Count(kFamilySpeed), 1);
+  EXPECT_EQ(sensors.Entry(kFamilySpeed, 0)->wheel_number, 60);
+  EXPECT_TRUE(f.ui.Errors().empty());
+}
+
+TEST(MainWindow, MissingSensorLibraryIsReportedAndTheProgramGoesOn) {
+  test::ShellFixture f;
+  f.tree.Remove("Database/sens_rz.txt");
+  f.Begin();
+  EXPECT_EQ(f.ui.Errors(), std::vector<std::string>{"Unable to find file: \"sens_rz.txt\""});
+  EXPECT_TRUE(f.shell->Main()->Sensors().Entries().empty());
+  EXPECT_FALSE(f.shell->Finished());
+}
+
 }  // namespace
 }  // namespace rz
