@@ -2,6 +2,8 @@
 // card tool bar, the serial port choice across runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -55,6 +57,33 @@ TEST(MainWindow, RaisingAsksForThePasswordLoweringDoesNot) {
   test::OnModal("PasswordDialog", [](QWidget* d) { test::EnterPassword(d, "mauve gate"); });
   f.Menu(kCmdSetSuper);
   EXPECT_EQ(CurrentPrivilegeLevel(), 3);
+}
+
+TEST(MainWindow, PasswordFieldTakesNoMoreThanTheStoredBytes) {
+  // Fifteen "é" fill the 31 bytes a password keeps; a sixteenth typed is
+  // refused, so what the user types is what was stored.
+  const QString e = QString::fromUtf8("\xC3\xA9");
+  test::ShellFixture f;
+  f.Begin();
+  SetStoredPassword(f.shell->Record(), 1, e.repeated(16).toStdString());
+  QString typed;
+  test::OnModal("PasswordDialog", [&](QWidget* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>("E_PASSWORD");
+    // Key presses that carry the letter, as a keyboard with "é" sends them.
+    for (int i = 0; i < 16; ++i) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, e);
+      QApplication::sendEvent(field, &press);
+    }
+    typed = field->text();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("B_OK"), Qt::LeftButton);
+    // A refused password keeps the dialog open: cancel it, the test has failed.
+    if (dialog->isVisible())
+      QTest::mouseClick(dialog->findChild<QPushButton*>("B_CANCEL"), Qt::LeftButton);
+  });
+  f.Menu(kCmdSetUser);
+  EXPECT_EQ(typed, e.repeated(15));
+  EXPECT_EQ(CurrentPrivilegeLevel(), 1);
+  EXPECT_TRUE(f.ui.Errors().empty());
 }
 
 TEST(MainWindow, PasswordChangeAsksTheCurrentPasswordAndWritesTheFile) {
