@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/search_path.h"
 #include "base/text_file.h"
+#include "base/text_rules.h"
 
 namespace rz {
 namespace {
@@ -28,12 +29,6 @@ constexpr const char* kBadNumberText =
 constexpr const char* kCannotOpenText =
     "Unable to open the message text file \"%s\".";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Digits from `i`, saturating just above the largest usable number;
 // false when there is no digit.
 bool ReadDigits(const std::string& s, size_t& i, long& value) {
@@ -49,9 +44,9 @@ bool ReadDigits(const std::string& s, size_t& i, long& value) {
 // The count line: blanks, a decimal number, blanks; within 0..kMaxMessageSlots.
 bool ParseCount(const std::string& line, long& count) {
   size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && IsSpace(line[i])) ++i;
   if (!ReadDigits(line, i, count)) return false;
-  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && IsSpace(line[i])) ++i;
   return i == line.size() && count <= kMaxMessageSlots;
 }
 
@@ -59,7 +54,7 @@ bool ParseCount(const std::string& line, long& count) {
 // digits); false when there is none.
 bool ParseNumber(const std::string& line, long& number) {
   size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && IsSpace(line[i])) ++i;
   bool negative = false;
   if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
   if (!ReadDigits(line, i, number)) return false;
@@ -85,9 +80,9 @@ std::string JoinContinuations(TextFile& file, std::string text) {
     if (!next) break;
     more = TakeContinuation(file, *next);
     size_t start = 0;
-    while (start < next->size() && IsBlank((*next)[start])) ++start;
+    while (start < next->size() && IsSpace((*next)[start])) ++start;
     text.append(*next, start, std::string::npos);
-    if (text.size() > kLineLength) text.resize(kLineLength);
+    if (text.size() > kLineLength) text.resize(Utf8CutPoint(text, kLineLength));
   }
   return text;
 }
@@ -98,33 +93,37 @@ MessageFileResult Failure(MessageFileError error) {
   return result;
 }
 
+// Shows the failure's text when the caller asked for reports.
+template <typename... Args>
+MessageFileResult Report(bool report, MessageFileError error, int number,
+                         const char* literal, const Args&... args) {
+  if (report) ShowError(MessageOr(kZducMessages, number, literal, args...));
+  return Failure(error);
+}
+
 }  // namespace
 
 std::string MessageFileName(const std::string& prefix, const std::string& language) {
   return FormatMessage("%s%s.txt", prefix, language);
 }
 
-MessageFileResult ReadMessageFile(const std::string& name) {
-  auto path = FindFile(name, true);
+MessageFileResult ReadMessageFile(const std::string& name, bool report) {
+  auto path = FindFile(name, report);
   if (!path) return Failure(MessageFileError::kNotFound);
-  return ReadMessageFileAt(*path);
+  return ReadMessageFileAt(*path, report);
 }
 
-MessageFileResult ReadMessageFileAt(const std::string& path) {
+MessageFileResult ReadMessageFileAt(const std::string& path, bool report) {
+  using enum MessageFileError;
   TextFile file(path);
-  if (!file.IsOpen()) {
-    ShowError(MessageOr(kZducMessages, kCannotOpenMessage, kCannotOpenText, path));
-    return Failure(MessageFileError::kCannotOpen);
-  }
+  if (!file.IsOpen())
+    return Report(report, kCannotOpen, kCannotOpenMessage, kCannotOpenText, path);
   long count = 0;
   auto count_line = file.ReadLine(kLineLength, TextFile::LongLine::kDiscard);
   if (!count_line || !ParseCount(*count_line, count)) {
-    if (file.ReadFailed()) {
-      ShowError(MessageOr(kZducMessages, kCannotOpenMessage, kCannotOpenText, path));
-      return Failure(MessageFileError::kCannotOpen);
-    }
-    ShowError(MessageOr(kZducMessages, kBadCountMessage, kBadCountText, path));
-    return Failure(MessageFileError::kBadCount);
+    if (file.ReadFailed())
+      return Report(report, kCannotOpen, kCannotOpenMessage, kCannotOpenText, path);
+    return Report(report, kBadCount, kBadCountMessage, kBadCountText, path);
   }
 
   MessageFileResult result;
@@ -132,10 +131,8 @@ MessageFileResult ReadMessageFileAt(const std::string& path) {
   while (auto line = file.ReadLine(kLineLength, TextFile::LongLine::kDiscard)) {
     const std::string text = JoinContinuations(file, *line);
     long number = 0;
-    if (!ParseNumber(text, number)) {
-      ShowError(MessageOr(kZducMessages, kBadNumberMessage, kBadNumberText, text, path));
-      return Failure(MessageFileError::kBadNumber);
-    }
+    if (!ParseNumber(text, number))
+      return Report(report, kBadNumber, kBadNumberMessage, kBadNumberText, text, path);
     if (number < 1 || number > count) continue;
     const size_t column = number <= kLastShortNumber ? kShortColumn : kLongColumn;
     MessageEntry& entry = result.entries[static_cast<size_t>(number) - 1];
@@ -145,8 +142,7 @@ MessageFileResult ReadMessageFileAt(const std::string& path) {
   if (file.ReadFailed()) {
     // A file that cannot be read to its end is as unusable as one that
     // cannot be opened; a half table would show wrong texts.
-    ShowError(MessageOr(kZducMessages, kCannotOpenMessage, kCannotOpenText, path));
-    return Failure(MessageFileError::kCannotOpen);
+    return Report(report, kCannotOpen, kCannotOpenMessage, kCannotOpenText, path);
   }
   return result;
 }

@@ -34,14 +34,15 @@ struct MessageFileResult {
 
 // Finds the file along the search path and reads it. Failures are shown to
 // the user (messages 633, 634, 635 of ZDUCMessages, or the find-file text);
-// the caller ends the program with exit code 1 on failure.
-MessageFileResult ReadMessageFile(const std::string& name);
+// the caller ends the program with exit code 1 on failure. Without `report`
+// nothing is shown: for a first look whose failure is reported later.
+MessageFileResult ReadMessageFile(const std::string& name, bool report = true);
 
 // Reads a file at a known path without searching (no not-found report).
 // The file goes through TextFile, so it may carry a version line and be
 // scrambled. A line keeps at most 511 characters and a continuation line 255;
 // the rest of an over-long line is dropped, and a joined text is cut at 511
 // characters. On failure `entries` is empty.
-MessageFileResult ReadMessageFileAt(const std::string& path);
+MessageFileResult ReadMessageFileAt(const std::string& path, bool report = true);
 
 }  // namespace rz

@@ -2,7 +2,7 @@
 // that a text from a file can never make the formatter misread a value.
 #include "base/message_format.h"
 
-#include <cctype>
+#include "base/text_rules.h"
 
 namespace rz {
 namespace {
@@ -10,8 +10,6 @@ namespace {
 // Width and precision above this cannot be meant: message windows keep 511
 // characters, and a huge width would only make the formatter allocate.
 constexpr long kMaxFieldSize = 512;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads decimal digits at `i`; -1 when there are none, kMaxFieldSize + 1
 // when the number is too large.

@@ -2,6 +2,8 @@
 // and the lookup of numbered messages.
 #include "base/messages.h"
 
+#include "base/text_rules.h"
+
 namespace rz {
 namespace {
 
@@ -11,10 +13,6 @@ constexpr int kWrapAfter = 70;
 constexpr int kErrorTitle = 55;
 constexpr int kInformationTitle = 551;
 constexpr int kPromptTitle = 138;
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // The caller's title, else the numbered default, else the literal one (also
 // when the table lacks the number, so that no window goes untitled).
@@ -29,9 +27,12 @@ std::string ResolveTitle(const std::optional<std::string>& title, int number,
 }  // namespace
 
 std::string PrepareMessageText(const std::string& text) {
+  // Limits count characters, not bytes: a German or French text must not
+  // lose a character in the middle nor wrap earlier than an English one.
   std::string out;
-  out.reserve(text.size() < kMaxPreparedLength ? text.size() : kMaxPreparedLength);
-  for (size_t i = 0; i < text.size() && out.size() < kMaxPreparedLength; ++i) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsUtf8Continuation(text[i]) && characters++ == kMaxPreparedLength) break;
     if (text[i] == '\\' && i + 1 < text.size() &&
         (text[i + 1] == 'n' || text[i + 1] == 't')) {
       out.push_back(text[i + 1] == 'n' ? '\n' : '\t');
@@ -48,8 +49,9 @@ std::string PrepareMessageText(const std::string& text) {
       count = 0;
       continue;
     }
+    if (IsUtf8Continuation(c)) continue;
     ++count;
-    if (count > kWrapAfter && IsWhiteSpace(c)) {
+    if (count > kWrapAfter && IsSpace(c)) {
       c = '\n';
       count = 0;
     }

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/text_rules.h"
+
 namespace rz {
 namespace {
 
@@ -16,13 +18,10 @@ constexpr uint32_t kCounterLimit = 44621;      // beyond it the counter restarts
 constexpr size_t kVersionLineLength = 1023;
 
 bool IsPrintable(unsigned c) { return c >= 32 && c <= 126; }
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Like the blank of a scanf format: any run of white space, also none.
 void SkipBlanks(const std::string& s, size_t& i) {
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && IsSpace(s[i])) ++i;
 }
 
 bool Expect(const std::string& s, size_t& i, const char* word) {
@@ -36,7 +35,7 @@ bool Expect(const std::string& s, size_t& i, const char* word) {
 bool ReadInt(const std::string& s, size_t& i, int& value) {
   SkipBlanks(s, i);
   const char* begin = s.c_str() + i;
-  if (*begin != '-' && *begin != '+' && !(*begin >= '0' && *begin <= '9')) return false;
+  if (*begin != '-' && *begin != '+' && !IsDigit(*begin)) return false;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(begin, &end, 10);
@@ -121,6 +120,7 @@ TextFile::TextFile(const std::string& path, ScramblerSeed seed) : seed_(seed) {
   if (TryVersionLine(false) || TryVersionLine(true)) return;
   // Neither form: plain text from the first line, no version.
   std::rewind(file_);
+  carry_.clear();
   scrambler_.reset();
   scrambled_ = false;
   line_number_ = 0;
@@ -134,6 +134,7 @@ TextFile::~TextFile() {
 
 bool TextFile::TryVersionLine(bool scrambled) {
   std::rewind(file_);
+  carry_.clear();
   scrambled_ = scrambled;
   scrambler_ = scrambled ? std::make_unique<Scrambler>(seed_) : nullptr;
   line_number_ = 0;
@@ -152,20 +153,31 @@ std::optional<std::string> TextFile::ReadRawLine(size_t max_length,
                                                  LongLine long_line) {
   if (!file_) return std::nullopt;
   if (max_length == 0) max_length = 1;  // an empty chunk would look like the end
-  std::string line;
-  bool any = false;
+  // The start of a character that did not fit whole into the last part of
+  // a split line begins this one.
+  std::string line = std::move(carry_);
+  carry_.clear();
+  bool any = !line.empty();
   bool complete = true;
   char last = 0;
   char before_last = 0;
+  char first_dropped = 0;
   line_cut_ = false;
   for (;;) {
     if (line.size() >= max_length && long_line == LongLine::kSplit) {
       // A newline right after a full buffer still ends this line; it is
-      // never scrambled, so it can be looked at before unscrambling.
+      // never scrambled, so it can be looked at before unscrambling. Nor
+      // are bytes above 127, so a split inside a UTF-8 character can be
+      // seen here too and moved to the next part.
       const int next = std::fgetc(file_);
       if (next != EOF && next != '\n') {
         std::ungetc(next, file_);
         complete = false;
+        const size_t cut = Utf8CutPoint(line + static_cast<char>(next), max_length);
+        if (cut > 0) {
+          carry_ = line.substr(cut);
+          line.resize(cut);
+        }
       }
       break;
     }
@@ -185,6 +197,7 @@ std::optional<std::string> TextFile::ReadRawLine(size_t max_length,
     if (line.size() < max_length) {
       line.push_back(c);
     } else {
+      if (!line_cut_) first_dropped = c;
       line_cut_ = true;
     }
   }
@@ -194,6 +207,8 @@ std::optional<std::string> TextFile::ReadRawLine(size_t max_length,
     last = before_last;
     if (!line.empty() && !line_cut_) line.pop_back();
   }
+  // The part kept of a cut line ends with a whole character.
+  if (line_cut_) line.resize(Utf8CutPoint(line + first_dropped, max_length));
   line_end_ = last;
   return line;
 }
@@ -203,7 +218,7 @@ std::optional<std::string> TextFile::ReadLine(size_t max_length, LongLine long_l
     auto line = ReadRawLine(max_length, long_line);
     if (!line) return std::nullopt;
     size_t i = 0;
-    while (i < line->size() && IsBlank((*line)[i])) ++i;
+    while (i < line->size() && IsSpace((*line)[i])) ++i;
     if (i == line->size() || (*line)[i] == '#') continue;
     return line;
   }

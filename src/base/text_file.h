@@ -62,7 +62,9 @@ class TextFile {
   // Lines read so far, skipped comment and blank lines included.
   int LineNumber() const { return line_number_; }
 
-  // What happens to the part of a line beyond `max_length` characters.
+  // What happens to the part of a line beyond `max_length` bytes. The cut
+  // never falls inside a UTF-8 character: a character that does not fit
+  // whole goes with the rest of the line.
   enum class LongLine {
     kSplit,    // read as the next line, as a fixed buffer would
     kDiscard,  // dropped; the next read starts on the next line
@@ -97,6 +99,7 @@ class TextFile {
   bool read_failed_ = false;
   char line_end_ = 0;
   bool line_cut_ = false;
+  std::string carry_;  // the start of a character split off the last part
 };
 
 // Parses "ZDU Version %d Revision %d"; false when the line is not one.

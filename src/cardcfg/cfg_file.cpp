@@ -2,8 +2,6 @@
 #include "cardcfg/cfg_file.h"
 #include "cardcfg/card_texts.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "base/message_table.h"
 #include "base/messages.h"
 #include "base/search_path.h"
+#include "base/text_rules.h"
 #include "cardcfg/migration.h"
 #include "cardcfg/old_layouts.h"
 #include "cardcfg/text_config.h"
@@ -44,11 +43,7 @@ CurrentConfig& Current() {
 }
 
 bool EndsWithCfg(const std::string& path) {
-  if (path.size() < 4) return false;
-  const std::string ending = path.substr(path.size() - 4);
-  return std::equal(ending.begin(), ending.end(), ".cfg", [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
+  return EndsWithIgnoringCase(path, ".cfg");
 }
 
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset) {

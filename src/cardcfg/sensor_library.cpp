@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/search_path.h"
 #include "base/text_file.h"
+#include "base/text_rules.h"
 
 namespace rz {
 namespace {
@@ -21,41 +22,12 @@ constexpr size_t kMaxWords = 16;
 constexpr size_t kLineOutsideEntry = 1023;
 constexpr size_t kLineInsideEntry = 127;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
-         c == '\f';
-}
-
-// The words of a line; words beyond the sixteenth are dropped.
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (words.size() < kMaxWords) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at == line.size()) break;
-    const size_t start = at;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
-    words.push_back(line.substr(start, at - start));
-  }
-  return words;
-}
-
-// The words after the key joined with single blanks.
-std::string JoinedValue(const std::vector<std::string>& words) {
-  std::string text;
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) text += ' ';
-    text += words[i];
-  }
-  return text;
-}
-
 // Skips leading blanks and a '+' (from_chars takes only '-'); an empty view
 // when no digit follows, so a word like "abc" or "-x" reads as 0.
 std::string_view NumberStart(const std::vector<std::string>& words) {
   if (words.size() < 2) return {};
   std::string_view text = words[1];
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return {};
@@ -96,9 +68,9 @@ void ApplyKey(SensorEntry& entry, const std::vector<std::string>& words) {
   const std::string& key = words[0];
   const bool speed = entry.family == kFamilySpeed;
   if (key == "SENSTYPE:") {
-    entry.sensor_type = JoinedValue(words);
+    entry.sensor_type = JoinWords(words, 1);
   } else if (key == "CONDTYPE:") {
-    entry.conditioner = JoinedValue(words);
+    entry.conditioner = JoinWords(words, 1);
   } else if (key == "SPS:") {
     entry.power_supply = IntegerValue(words);
   } else if (key == "STM:") {
@@ -133,11 +105,6 @@ int SensorFamilyCode(const std::string& word) {
   return 0;
 }
 
-SensorLibrary& SensorLibrary::Instance() {
-  static SensorLibrary library;
-  return library;
-}
-
 bool SensorLibrary::Load() {
   const auto path = FindFile(kSensorLibraryName);
   if (!path) return false;
@@ -158,7 +125,7 @@ bool SensorLibrary::LoadFile(const std::string& path) {
   while (auto line = file.ReadLine(
              entry ? kLineInsideEntry : kLineOutsideEntry,
              TextFile::LongLine::kDiscard)) {
-    const std::vector<std::string> words = SplitWords(*line);
+    const std::vector<std::string> words = SplitWords(*line, kMaxWords);
     if (words.empty()) continue;
     if (!entry) {
       if (words[0] != "FAMILY:") continue;

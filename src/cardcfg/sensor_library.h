@@ -43,11 +43,10 @@ struct SensorEntry {
 
 inline constexpr const char* kSensorLibraryName = "sens_rz.txt";
 
+// The program's one library is owned by the main window, which loads it
+// when it is built and hands it to the card editors by reference.
 class SensorLibrary {
  public:
-  // The program's one library.
-  static SensorLibrary& Instance();
-
   // Finds "sens_rz.txt" along the search path and appends its entries; a
   // missing file shows the find-file message and adds nothing.
   bool Load();

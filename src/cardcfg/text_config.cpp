@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -19,6 +17,7 @@
 #include "base/privilege_level.h"
 #include "base/search_path.h"
 #include "base/text_file.h"
+#include "base/text_rules.h"
 
 namespace rz {
 namespace {
@@ -35,14 +34,6 @@ constexpr int kRelaysFailed = 267;
 // Files without a version line count as this version.
 constexpr int kUnversionedVersion = 0;
 constexpr int kUnversionedRevision = 92;
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::optional<int32_t> ParseInteger(const std::string& text, int base) {
   const char* begin = text.c_str();
@@ -145,23 +136,6 @@ const HeaderKey* FindHeaderKey(const std::string& word) {
   return nullptr;
 }
 
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string word;
-  while (words.size() < kMaxHeaderWords && in >> word) words.push_back(word);
-  return words;
-}
-
-std::string JoinValue(const std::vector<std::string>& words) {
-  std::string value;
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) value += ' ';
-    value += words[i];
-  }
-  return value;
-}
-
 // ---- text configuration ------------------------------------------------
 
 // The numbers of a text configuration, one per line.
@@ -176,8 +150,7 @@ class ValueReader {
       if (last == std::string::npos) continue;
       // Old files use lines of a single character as separators; a single
       // digit on its own line is still a value.
-      if (line->size() == 1 &&
-          !std::isdigit(static_cast<unsigned char>((*line)[0])))
+      if (line->size() == 1 && !IsDigit((*line)[0]))
         continue;
       return ParseTextValue(line->substr(0, last + 1));
     }
@@ -420,7 +393,7 @@ std::optional<int32_t> ParseTextValue(const std::string& line) {
 
 std::string HeaderPathOf(const std::string& cfg_path) {
   const size_t n = cfg_path.size();
-  if (n >= 4 && EqualsIgnoringCase(cfg_path.substr(n - 4), ".cfg")) {
+  if (EndsWithIgnoringCase(cfg_path, ".cfg")) {
     const bool upper = cfg_path[n - 3] == 'C';
     return cfg_path.substr(0, n - 4) + (upper ? ".HDR" : ".hdr");
   }
@@ -438,14 +411,14 @@ void ReadHeaderFile(const std::string& cfg_path, Layout113& record) {
     return;
   }
   while (auto line = file.ReadLine(1023, TextFile::LongLine::kDiscard)) {
-    const auto words = SplitWords(*line);
+    const auto words = SplitWords(*line, kMaxHeaderWords);
     if (words.size() < 2) continue;
     const HeaderKey* key = FindHeaderKey(words[0]);
     if (!key) {
       ShowMessage(kZducMessages, 314, file.LineNumber(), words[0], *found);
       continue;
     }
-    key->store(record.strings, JoinValue(words));
+    key->store(record.strings, JoinWords(words, 1));
   }
   if (!file.HasVersionLine()) {
     for (auto& text : record.strings.speed_text) text.speed_unit = 0;  // Hz

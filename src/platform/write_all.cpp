@@ -8,10 +8,10 @@
 
 namespace rz {
 
-bool WriteAll(int fd, const void* data, size_t size) {
+bool WriteAll(int fd, const void* data, size_t size, WriteCall write_call) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
+    const ssize_t n = write_call(fd, bytes, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;

@@ -1,24 +1,14 @@
 // The program's command line: splitting a raw command line and applying the options.
 #include "shell/command_line.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/messages.h"
+#include "base/text_rules.h"
 #include "shell/language_table.h"
 
 namespace rz {
 namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool IsLanguageOption(const std::string& argument) {
   return argument.size() >= 2 && argument[0] == '-' &&
@@ -30,7 +20,7 @@ bool IsLanguageOption(const std::string& argument) {
 std::vector<std::string> SplitCommandLine(std::string_view program,
                                           std::string_view arguments) {
   std::vector<std::string> result;
-  result.emplace_back(program.substr(0, kMaxProgramNameLength));
+  result.emplace_back(CutUtf8(program, kMaxProgramNameLength));
   size_t i = 0;
   const size_t n = arguments.size();
   while (i < n) {

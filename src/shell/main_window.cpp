@@ -60,6 +60,7 @@ MainWindow::BuildResult MainWindow::Build(ShellApplication& shell,
       shell, language_code, std::move(area), std::move(messages),
       std::move(rz300), std::move(menu)));
   if (!window->BindControls()) return {nullptr, 1};
+  window->sensors_.Load();
   return {std::move(window), 0};
 }
 
@@ -73,7 +74,10 @@ MainWindow::MainWindow(ShellApplication& shell, std::string language_code,
       configuration_area_(std::move(configuration_area)),
       messages_(std::move(messages)),
       rz300_(std::move(rz300)),
-      menu_(std::move(menu)) {}
+      menu_(std::move(menu)),
+      view_(shell.Record().tree_view == static_cast<int32_t>(TreeView::kPlant)
+                ? TreeView::kPlant
+                : TreeView::kArchitectural) {}
 
 bool MainWindow::BindControls() {
   window_ = qobject_cast<QMainWindow*>(LoadForm("RZ300_Window"));
@@ -115,7 +119,7 @@ MainWindow::~MainWindow() {
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
   // Shut-down: the tree view and the rest of the record go to the file
   // (already done when the window closed through Exit).
-  if (!closing_) WritePrivilegeFile(shell_.Record());
+  if (!closing_) SaveRecord();
   if (window_) {
     window_->removeEventFilter(this);
     delete window_.data();
@@ -137,6 +141,10 @@ void MainWindow::Dispatch(int command) {
   }
   if (command >= kCmdSerialNone && command <= kCmdSerialCom4) {
     ChooseSerialPort(command - kCmdSerialNone);
+    return;
+  }
+  if (command == kCmdArchitecturalView || command == kCmdPlantView) {
+    ChooseView(command == kCmdPlantView ? TreeView::kPlant : TreeView::kArchitectural);
     return;
   }
   switch (command) {
@@ -182,12 +190,23 @@ void MainWindow::ChooseSerialPort(int port) {
   RebuildMenus();
 }
 
+void MainWindow::ChooseView(TreeView view) {
+  // The tree shows its items in the chosen view once the database layer
+  // fills it; the menus and tool bar follow the view now.
+  view_ = view;
+  RebuildMenus();
+}
+
+void MainWindow::SaveRecord() {
+  shell_.Record().tree_view = static_cast<int32_t>(view_);
+  WritePrivilegeFile(shell_.Record());
+}
+
 void MainWindow::RebuildMenus() {
   MenuContext context;
   context.selection = selection_;
   context.level = shell_.Levels().Level();
-  context.view = shell_.Record().tree_view == 1 ? TreeView::kPlant
-                                                : TreeView::kArchitectural;
+  context.view = view_;
   context.serial_port = shell_.Record().serial_port;
   context.tree_has_database = tree_ && tree_->topLevelItemCount() > 0;
   context.is_implemented = ShellImplementsCommand;
@@ -229,7 +248,7 @@ void MainWindow::Exit() {
   // No work window is open yet, so there is nothing to validate or save;
   // acquisition is not running without the monitoring layer. The record,
   // tree view included, is written now, before the window is taken down.
-  WritePrivilegeFile(shell_.Record());
+  SaveRecord();
   if (window_) window_->hide();
   shell_.MainWindowClosed();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cardcfg/sensor_library.h"
 #include "shell/menu_model.h"
 
 class QLabel;
@@ -32,7 +33,9 @@ class MainWindow : public QObject {
   };
   // The start-up steps of building the main window: configuration area,
   // message tables of the language (exit code 1 when a file fails), the
-  // two resource files (exit code 0 when one is missing), then the window.
+  // two resource files (exit code 0 when one is missing), then the window
+  // and the sensor library (a library that fails has been reported and
+  // leaves the editors empty lists; the program goes on).
   static BuildResult Build(ShellApplication& shell, const std::string& language_code);
   ~MainWindow() override;
 
@@ -47,6 +50,13 @@ class MainWindow : public QObject {
   // The status line E_STATUS in the normal or the highlighted colour pair.
   void SetStatus(const std::string& text, bool highlighted = false);
   void ClearStatus();
+
+  // The sensor library, loaded once when the window is built and kept for
+  // the card editors for the whole run.
+  const SensorLibrary& Sensors() const { return sensors_; }
+  // The database tree's view: the one saved by the last run until the user
+  // picks another; saved again at the end.
+  TreeView View() const { return view_; }
 
   // HELP_MAIN while a card item is selected, else HELP_RZ300_MAIN.
   std::string HelpContext() const;
@@ -68,6 +78,8 @@ class MainWindow : public QObject {
   void SetLevel(int level);
   void ChangePasswords();
   void ChooseSerialPort(int port);
+  void ChooseView(TreeView view);
+  void SaveRecord();
   void TimerTick();
   void Escape();
   void Exit();
@@ -87,6 +99,8 @@ class MainWindow : public QObject {
   QLabel* level_ = nullptr;
   std::unique_ptr<MenuBinder> binder_;
   MenuBarModel menus_;
+  SensorLibrary sensors_;
+  TreeView view_ = TreeView::kArchitectural;
   SelectionKind selection_ = SelectionKind::kNone;
   int last_work_command_ = 0;  // repeated by Refresh
   bool closing_ = false;

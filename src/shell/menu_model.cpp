@@ -248,6 +248,8 @@ bool ShellImplementsCommand(int command) {
     case kCmdSerialCom2:
     case kCmdSerialCom3:
     case kCmdSerialCom4:
+    case kCmdArchitecturalView:
+    case kCmdPlantView:
       return true;
     default:
       return false;

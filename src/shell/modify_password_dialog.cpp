@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "shell/byte_limit_validator.h"
+#include "shell/privilege_record.h"
 #include "shell/privileges.h"
 #include "ui/assertion.h"
 #include "ui/find_control.h"
@@ -32,8 +34,11 @@ LevelFields BindLevel(QDialog* dialog, const char* key, bool enabled) {
   LevelFields fields{
       FindControl<QLineEdit>(dialog, ("E_" + k + "_NEW").c_str()),
       FindControl<QLineEdit>(dialog, ("E_" + k + "_CONFIRM").c_str())};
-  if (fields.new_field) fields.new_field->setEnabled(enabled);
-  if (fields.confirm) fields.confirm->setEnabled(enabled);
+  for (QLineEdit* field : {fields.new_field, fields.confirm}) {
+    if (!field) continue;
+    field->setEnabled(enabled);
+    LimitStoredBytes(field, kMaxPasswordLength);
+  }
   return fields;
 }
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "shell/byte_limit_validator.h"
+#include "shell/privilege_record.h"
 #include "shell/privileges.h"
 #include "ui/assertion.h"
 #include "ui/find_control.h"
@@ -28,6 +30,7 @@ bool AskPassword(Privileges& privileges, int level, QWidget* parent) {
   auto* ok = FindControl<QPushButton>(dialog.get(), "B_OK");
   auto* cancel = FindControl<QPushButton>(dialog.get(), "B_CANCEL");
   if (!field || !ok || !cancel) return false;
+  LimitStoredBytes(field, kMaxPasswordLength);
   QDialog* window = dialog.get();
   QObject::connect(ok, &QPushButton::clicked, window, [&privileges, level, field, window] {
     if (privileges.CheckPassword(level, field->text().toStdString())) {

@@ -120,7 +120,8 @@ bool WritePrivilegeFile(const PrivilegeRecord& record) {
   // from it, every run begins read only.
   on_disk.privilege_level = CurrentPrivilegeLevel();
   ScramblePasswords(on_disk);
-  return WriteFileAtomically(path, &on_disk, sizeof on_disk).ok();
+  // Owner only: the file holds the passwords, scrambled but not secret.
+  return WriteFileAtomically(path, &on_disk, sizeof on_disk, FileAccess::kOwnerOnly).ok();
 }
 
 }  // namespace rz

@@ -23,7 +23,7 @@ inline constexpr const char* kDefaultSuperPassword = "anvil";    // level 3
 // In memory the passwords are plain; only the file holds them scrambled.
 struct PrivilegeRecord {
   RecordHeader header;             // kind marker 0x07070707
-  int32_t tree_view;               // 0 architectural, 1 plant; not applied at start
+  int32_t tree_view;               // 0 architectural, 1 plant; the main window starts in it
   int32_t language_index;          // row of the language table
   int32_t privilege_level;         // written, but every run starts at 0
   char user_password[kPasswordFieldSize];

@@ -46,6 +46,7 @@ ShellApplication::~ShellApplication() {
   qApp->removeEventFilter(this);
   main_.reset();
   if (splash_) delete splash_.data();
+  splash_messages_.reset();
   HelpSystem::Instance().Close();
   ToolkitLanguage::Instance().Close();
   resources_.reset();
@@ -87,6 +88,10 @@ int ShellApplication::Run() {
 
 void ShellApplication::BeginMainWindow(int language_index) {
   const std::string code = LanguageAt(language_index).code;
+  // A table stays registered while anybody holds it: the main window's own
+  // must be read afresh, and report what fails.
+  splash_messages_.reset();
+  splash_language_.clear();
   auto window = MainWindow::Build(*this, code);
   if (!window.window) {
     Finish(window.exit_code);
@@ -94,6 +99,14 @@ void ShellApplication::BeginMainWindow(int language_index) {
   }
   main_ = std::move(window.window);
   main_->Show();
+}
+
+void ShellApplication::FollowLanguage(const std::string& language_code) {
+  if (splash_messages_ && splash_language_ == language_code) return;
+  // The old tables go first, or the new open would find them registered.
+  splash_messages_.reset();
+  splash_messages_ = std::make_unique<LanguageMessages>(language_code, false);
+  splash_language_ = language_code;
 }
 
 void ShellApplication::SplashClosed() {

@@ -18,6 +18,7 @@
 
 namespace rz {
 
+class LanguageMessages;
 class MainWindow;
 class QtUserInterface;
 class ResourceFile;
@@ -48,6 +49,10 @@ class ShellApplication : public QObject {
   void BeginMainWindow(int language_index);
   // The splash window closed without Begin.
   void SplashClosed();
+  // Opens the message tables of the splash window's language, so that what
+  // the splash window shows (a damaged privilege file, a missing help file)
+  // speaks that language. Released when the main window opens its own.
+  void FollowLanguage(const std::string& language_code);
   // The main window has shut down.
   void MainWindowClosed();
 
@@ -70,6 +75,8 @@ class ShellApplication : public QObject {
   ShellOptions options_;
   std::unique_ptr<QtUserInterface> ui_;
   std::unique_ptr<ResourceFile> resources_;
+  std::unique_ptr<LanguageMessages> splash_messages_;
+  std::string splash_language_;
   PrivilegeRecord record_;
   Privileges privileges_;
   IdleRule idle_;

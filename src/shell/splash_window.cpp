@@ -97,7 +97,11 @@ SplashWindow::SplashWindow(ShellApplication& shell,
   layout->addWidget(tool_bar);
 
   // Steps of the splash window: search path, privilege file and its
-  // language, level 0, then the options in order.
+  // language, level 0, then the options in order. The message tables open
+  // first, in the language a damaged privilege file leaves: its messages
+  // and every error window's title need them.
+  AddStartSearchPath();
+  shell_.FollowLanguage(LanguageAt(DefaultPrivilegeRecord().language_index).code);
   SplashStart start = PrepareSplash(arguments);
   shell_.Record() = start.record;
   ApplyLanguage(start.language_index);
@@ -120,6 +124,7 @@ void SplashWindow::ApplyLanguage(int index) {
   begin_->setText(QString::fromLatin1(language.begin_label));
   help_->setText(QString::fromLatin1(language.help_label));
   ToolkitLanguage::Instance().SetLanguage(language.code);
+  shell_.FollowLanguage(language.code);
   // A missing help file has been reported; the old help stays.
   if (auto path = FindHelpFile(language.code))
     HelpSystem::Instance().OpenPath(language.code, *path);

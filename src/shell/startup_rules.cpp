@@ -83,15 +83,15 @@ SplashStart PrepareSplash(const std::vector<std::string>& arguments) {
   return start;
 }
 
-LanguageMessages::LanguageMessages(const std::string& language_code) {
+LanguageMessages::LanguageMessages(const std::string& language_code, bool report) {
   // ZDUCMessages first: the reader reports a failing file with messages of
   // that table, which can then be shown in the user's language.
   const MessageFileResult zduc =
-      ReadMessageFile(MessageFileName(kMsgPrefix, language_code));
+      ReadMessageFile(MessageFileName(kMsgPrefix, language_code), report);
   if (!zduc.ok()) return;
   auto zduc_ref = std::make_unique<MessageTableRef>(kZducMessages, &zduc.entries);
   const MessageFileResult cpuc =
-      ReadMessageFile(MessageFileName(kCpucPrefix, language_code));
+      ReadMessageFile(MessageFileName(kCpucPrefix, language_code), report);
   if (!cpuc.ok() || !*zduc_ref) return;
   auto cpuc_ref = std::make_unique<MessageTableRef>(kCpucMessages, &cpuc.entries);
   if (!*cpuc_ref) return;

@@ -75,13 +75,15 @@ struct SplashStart {
 SplashStart PrepareSplash(const std::vector<std::string>& arguments);
 
 // CPUCMessages and ZDUCMessages of one language, open for the lifetime of
-// the object (the main window's). Reads "cpuc_<code>.txt" and
-// "msg_<code>.txt" along the search path and opens the tables with their
-// entries as fall-back; a failing file has already been reported by the
-// reader and makes ok() false: the program then ends with exit code 1.
+// the object (the splash window's language, then the main window's). Reads
+// "cpuc_<code>.txt" and "msg_<code>.txt" along the search path and opens
+// the tables with their entries as fall-back; a failing file makes ok()
+// false. With `report` the reader has shown the failure and the program then
+// ends with exit code 1; without, nothing is shown (the splash window goes
+// on with literal texts, and Begin reports the failure).
 class LanguageMessages {
  public:
-  explicit LanguageMessages(const std::string& language_code);
+  explicit LanguageMessages(const std::string& language_code, bool report = true);
   ~LanguageMessages();
   LanguageMessages(const LanguageMessages&) = delete;
   LanguageMessages& operator=(const LanguageMessages&) = delete;

@@ -124,6 +124,22 @@ TEST_F(MessageFileTest, OverLongLinesAreCutAndTheirRestDropped) {
   EXPECT_EQ(Text(result, 9), "<none>");
 }
 
+TEST_F(MessageFileTest, CutsOfLongGermanTextsKeepWholeCharacters) {
+  // "ü" is two bytes; 300 of them are far beyond the 511-byte line, and a
+  // byte cut after 511 bytes would end inside one.
+  std::string umlauts;
+  for (int i = 0; i < 300; ++i) umlauts += "\xC3\xBC";
+  const std::string path = dir_.Write("m.txt", "5\n001 " + umlauts + "\n002 x\\\n" + umlauts + "\n");
+  const MessageFileResult result = ReadMessageFileAt(path);
+  ASSERT_TRUE(result.ok());
+  std::string line_kept;  // 511 bytes less the number: 253 whole letters
+  for (int i = 0; i < 253; ++i) line_kept += "\xC3\xBC";
+  EXPECT_EQ(Text(result, 1), line_kept);
+  std::string joined_kept;  // the continuation line keeps 255 bytes: 127 letters
+  for (int i = 0; i < 127; ++i) joined_kept += "\xC3\xBC";
+  EXPECT_EQ(Text(result, 2), "x" + joined_kept);
+}
+
 TEST_F(MessageFileTest, ScrambledAndVersionedFilesReadTheSame) {
   const std::string path = dir_.File("s.txt");
   TextFileWriter writer(path, true);

@@ -56,6 +56,22 @@ TEST(PrepareMessageText, KeepsAtMost511Characters) {
             std::string(510, 'a') + "\n");
 }
 
+TEST(PrepareMessageText, CountsCharactersNotBytes) {
+  const std::string e = "\xC3\xA9";  // é
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += e;
+  // 75 characters (115 bytes) before the blank: wrapped there and not at the
+  // blank after 40 characters, where a byte count would reach 71.
+  const std::string line = accented + " " + std::string(34, 'a') + " tail";
+  EXPECT_EQ(PrepareMessageText(line), accented + " " + std::string(34, 'a') + "\ntail");
+  // 600 accented letters keep 511 whole characters.
+  std::string long_text;
+  for (int i = 0; i < 600; ++i) long_text += e;
+  std::string kept;
+  for (int i = 0; i < 511; ++i) kept += e;
+  EXPECT_EQ(PrepareMessageText(long_text), kept);
+}
+
 class MessageWindows : public ::testing::Test {
  protected:
   void SetUp() override { MessageTables::Instance().Clear(); }

@@ -122,6 +122,27 @@ TEST(TextFile, LongLinesAreSplitOrCutAsAsked) {
   }
 }
 
+TEST(TextFile, LongLinesAreCutBetweenCharacters) {
+  test::TempDir dir;
+  // "abc" then é (two bytes) straddling the fourth byte, then "def".
+  const std::string path = dir.Write("u.txt", "abc\xC3\xA9" "def\n\xE2\x82\xAC" "xyz\n");
+  {
+    TextFile file(path);
+    const ReadResult read = ReadAll(file, 4);
+    EXPECT_EQ(read.lines, (std::vector<std::string>{"abc", "\xC3\xA9" "de", "f",
+                                                    "\xE2\x82\xAC" "x", "yz"}));
+    EXPECT_EQ(read.line_numbers, (std::vector<int>{1, 1, 1, 2, 2}));
+  }
+  {
+    TextFile file(path);
+    EXPECT_EQ(file.ReadLine(4, TextFile::LongLine::kDiscard), "abc");
+    EXPECT_TRUE(file.LineCut());
+    EXPECT_EQ(file.LineEnd(), 'f');
+    EXPECT_EQ(file.ReadLine(4, TextFile::LongLine::kDiscard), "\xE2\x82\xAC" "x");
+    EXPECT_EQ(file.LineNumber(), 2);
+  }
+}
+
 TEST(TextFile, MissingFileIsNotOpenAndReadsNothing) {
   test::TempDir dir;
   TextFile file(dir.File("none.txt"));

@@ -1,8 +1,6 @@
 // Load and save of ".cfg" files: path completion, bad input of every kind
 // (which must leave the caller's record as it was), save and its header file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "base/search_path.h"
 #include "cardcfg/cfg_file.h"
 #include "cardcfg/migration.h"
+#include "platform/file_system.h"
 #include "support/message_fixture.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
@@ -261,20 +260,23 @@ TEST_F(CfgFileTest, SaveDeletesTheHeaderFileBesideIt) {
   EXPECT_TRUE(ui_.Errors().empty());
 }
 
-TEST_F(CfgFileTest, SaveIntoAFolderThatIsNotWritableKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-  std::filesystem::create_directory("locked");
-  dir_.Write("locked/keep.cfg", "old contents");
-  ASSERT_EQ(::chmod("locked", 0555), 0);
+TEST_F(CfgFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole) {
+  // The disk fills up after a few hundred bytes of the new record.
+  dir_.Write("keep.cfg", "old contents");
   auto record = SentinelRecord();
-  EXPECT_FALSE(SaveConfig("locked/keep", *record));
-  ::chmod("locked", 0755);
-  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M200 locked/keep.cfg"});
-  EXPECT_EQ(ReadFile(dir_.File("locked/keep.cfg")), "old contents");
+  {
+    InjectedWriteFailure full_disk(300);
+    EXPECT_FALSE(SaveConfig("keep", *record));
+  }
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"M200 keep.cfg"});
+  EXPECT_EQ(ReadFile(dir_.File("keep.cfg")), "old contents");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"keep.cfg"}) << "no temporary file left behind";
 }
 
-// The same failure where permissions cannot be relied on: the name is taken
-// by a folder, so the new file cannot replace it.
+// The name is taken by a folder, so the new file cannot replace it.
 TEST_F(CfgFileTest, SaveThatCannotReplaceTheTargetFailsWithItsMessage) {
   std::filesystem::create_directories("busy.cfg/inside");
   dir_.Write("busy.hdr", "LOCATION: kept\n");

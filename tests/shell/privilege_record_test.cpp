@@ -2,6 +2,7 @@
 #include "shell/privilege_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -211,11 +212,29 @@ TEST_F(PrivilegeRecordTest, WriteFailureWritesNothingAndShowsNothing) {
   EXPECT_EQ(entries, 1) << "no temporary file left behind";
 }
 
+TEST_F(PrivilegeRecordTest, FileIsReadableByItsOwnerOnly) {
+  // Also when the file it replaces, or the umask, would let others read it.
+  const mode_t previous_mask = ::umask(0);
+  ASSERT_TRUE(WritePrivilegeFile(DefaultPrivilegeRecord()));
+  EXPECT_EQ(std::filesystem::status("ldx.inf").permissions(), std::filesystem::perms(0600));
+  std::filesystem::permissions("ldx.inf", std::filesystem::perms(0644));
+  ASSERT_TRUE(WritePrivilegeFile(DefaultPrivilegeRecord()));
+  ::umask(previous_mask);
+  EXPECT_EQ(std::filesystem::status("ldx.inf").permissions(), std::filesystem::perms(0600));
+}
+
 TEST_F(PrivilegeRecordTest, PasswordsKeepAtMost31Characters) {
   PrivilegeRecord record = DefaultPrivilegeRecord();
   SetStoredPassword(record, 2, std::string(40, 'm'));
   EXPECT_EQ(StoredPassword(record, 2), std::string(31, 'm'));
   EXPECT_EQ(record.master_password[31], '\0');
+
+  // Sixteen "é" take 32 bytes: fifteen are kept whole, so that the password
+  // stored is one the user can type.
+  std::string sixteen;
+  for (int i = 0; i < 16; ++i) sixteen += "\xC3\xA9";
+  SetStoredPassword(record, 1, sixteen);
+  EXPECT_EQ(StoredPassword(record, 1), sixteen.substr(0, 30));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // card tool bar, the serial port choice across runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -55,6 +57,33 @@ TEST(MainWindow, RaisingAsksForThePasswordLoweringDoesNot) {
   test::OnModal("PasswordDialog", [](QWidget* d) { test::EnterPassword(d, "mauve gate"); });
   f.Menu(kCmdSetSuper);
   EXPECT_EQ(CurrentPrivilegeLevel(), 3);
+}
+
+TEST(MainWindow, PasswordFieldTakesNoMoreThanTheStoredBytes) {
+  // Fifteen "é" fill the 31 bytes a password keeps; a sixteenth typed is
+  // refused, so what the user types is what was stored.
+  const QString e = QString::fromUtf8("\xC3\xA9");
+  test::ShellFixture f;
+  f.Begin();
+  SetStoredPassword(f.shell->Record(), 1, e.repeated(16).toStdString());
+  QString typed;
+  test::OnModal("PasswordDialog", [&](QWidget* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>("E_PASSWORD");
+    // Key presses that carry the letter, as a keyboard with "é" sends them.
+    for (int i = 0; i < 16; ++i) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, e);
+      QApplication::sendEvent(field, &press);
+    }
+    typed = field->text();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("B_OK"), Qt::LeftButton);
+    // A refused password keeps the dialog open: cancel it, the test has failed.
+    if (dialog->isVisible())
+      QTest::mouseClick(dialog->findChild<QPushButton*>("B_CANCEL"), Qt::LeftButton);
+  });
+  f.Menu(kCmdSetUser);
+  EXPECT_EQ(typed, e.repeated(15));
+  EXPECT_EQ(CurrentPrivilegeLevel(), 1);
+  EXPECT_TRUE(f.ui.Errors().empty());
 }
 
 TEST(MainWindow, PasswordChangeAsksTheCurrentPasswordAndWritesTheFile) {
@@ -151,6 +180,51 @@ TEST(MainWindow, SerialPortChoiceIsCheckedAgainAfterARestart) {
   ASSERT_TRUE(binder.MenuAction(kCmdSerialCom3));
   EXPECT_TRUE(binder.MenuAction(kCmdSerialCom3)->isChecked());
   EXPECT_FALSE(binder.MenuAction(kCmdSerialNone)->isChecked());
+}
+
+TEST(MainWindow, TreeViewChosenIsTheViewOfTheNextRun) {
+  std::string file_bytes;
+  {
+    test::ShellFixture f;
+    f.Begin();
+    EXPECT_EQ(f.shell->Main()->View(), TreeView::kArchitectural);
+    f.Menu(kCmdPlantView);
+    EXPECT_TRUE(f.shell->Main()->Binder().MenuAction(kCmdPlantView)->isChecked());
+    f.Menu(kCmdExit);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.shell->Main(), 5000);
+    std::ifstream in(f.tree.Bin() + "/ldx.inf", std::ios::binary);
+    file_bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(file_bytes.size(), sizeof(PrivilegeRecord));
+  EXPECT_EQ(file_bytes[24], 1) << "plant view at offset 24";
+  test::ShellFixture next;
+  next.tree.Write("bin/ldx.inf", file_bytes);
+  next.Begin();
+  EXPECT_EQ(next.shell->Main()->View(), TreeView::kPlant);
+  QAction* plant = next.shell->Main()->Binder().MenuAction(kCmdPlantView);
+  ASSERT_TRUE(plant);
+  EXPECT_TRUE(plant->isChecked());
+  EXPECT_FALSE(next.shell->Main()->Binder().MenuAction(kCmdArchitecturalView)->isChecked());
+}
+
+TEST(MainWindow, SensorLibraryIsLoadedWhenTheWindowIsBuilt) {
+  test::ShellFixture f;
+  f.Begin();
+  const SensorLibrary& sensors = f.shell->Main()->Sensors();
+  ASSERT_EQ(sensors.Count(kFamilyAc), 1);
+  EXPECT_EQ(sensors.Entry(kFamilyAc, 0)->sensor_type, "Probe A 7");
+  ASSERT_EQ(sensors.Count(kFamilySpeed), 1);
+  EXPECT_EQ(sensors.Entry(kFamilySpeed, 0)->wheel_number, 60);
+  EXPECT_TRUE(f.ui.Errors().empty());
+}
+
+TEST(MainWindow, MissingSensorLibraryIsReportedAndTheProgramGoesOn) {
+  test::ShellFixture f;
+  f.tree.Remove("Database/sens_rz.txt");
+  f.Begin();
+  EXPECT_EQ(f.ui.Errors(), std::vector<std::string>{"Unable to find file: \"sens_rz.txt\""});
+  EXPECT_TRUE(f.shell->Main()->Sensors().Entries().empty());
+  EXPECT_FALSE(f.shell->Finished());
 }
 
 }  // namespace

@@ -22,12 +22,18 @@ inline const std::map<int, std::string> kCpucTexts = {
     {136, "Super"}, {137, "Top Level"}, {161, "Reverting to read only"},
     {288, "Privilege file too short"}, {289, "Privilege file damaged"}};
 inline const std::map<int, std::string> kZducTexts = {
-    {402, "Password"}, {405, "User"}, {406, "Master"}, {441, "Read Only"},
+    {55, "Fault"}, {45, "Sensor library %s unreadable"}, {402, "Password"}, {405, "User"}, {406, "Master"}, {441, "Read Only"},
     {442, "Super"}, {443, "Wrong password"}, {411, "Passwords differ"}};
+
+// A sensor library of one vibration and one speed sensor.
+inline const char* kSensorLibrary =
+    "FAMILY: AC\nSENSTYPE: Probe A 7\nCONDTYPE: Driver\nVICSR: 100\nENDTYPE\n"
+    "FAMILY: SPD\nSENSTYPE: Pickup\nCONDTYPE: None\nPWN: 60\nENDTYPE\n";
 
 struct ShellFixture {
   explicit ShellFixture(std::vector<std::string> arguments = {}) {
     tree.WriteMessages("en", kCpucTexts, kZducTexts);
+    tree.Write("Database/sens_rz.txt", kSensorLibrary);
     ShellOptions options{std::move(arguments), [this] { return now; }, false};
     shell = std::make_unique<ShellApplication>(options);
   }

@@ -99,18 +99,56 @@ TEST(SplashWindow, BeginWritesTheLanguageAndOpensTheMainWindow) {
   EXPECT_EQ(saved.record.language_index, 2);
 }
 
-TEST(SplashWindow, PrivilegeFileWithAWrongHeaderIsReportedAndDeleted) {
-  test::ShellFixture fixture;
-  test::FixtureTable cpuc(kCpucMessages, test::kCpucTexts);
-  PrivilegeRecord record = DefaultPrivilegeRecord();
-  record.header.kind = 0x07070708;
-  record.language_index = 1;
-  fixture.tree.Write("bin/ldx.inf",
-                     std::string(reinterpret_cast<const char*>(&record), sizeof record));
+TEST(SplashWindow, DamagedPrivilegeFileIsShownWithTheTextsOfTheMessageFiles) {
+  // No table is registered by hand: the texts come from the message files
+  // of the run-time tree, as they do when the program starts.
+  struct Case {
+    const char* what;
+    size_t size;
+    uint32_t kind;
+    std::string text;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"wrong kind marker", sizeof(PrivilegeRecord), 0x07070708, "Privilege file damaged", true},
+      {"header only", 100, 0x07070707, "Privilege file too short", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ShellFixture fixture;
+    PrivilegeRecord record = DefaultPrivilegeRecord();
+    record.header.kind = c.kind;
+    record.language_index = 1;
+    fixture.tree.Write("bin/ldx.inf",
+                       std::string(reinterpret_cast<const char*>(&record), c.size));
+    ASSERT_FALSE(fixture.shell->Start());
+    ASSERT_EQ(fixture.ui.Windows().size(), 1u);
+    const test::RecordedWindow& shown = fixture.ui.Windows()[0];
+    EXPECT_EQ(shown.type, test::RecordedWindow::Type::kError);
+    EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(shown.title, "Fault") << "titled by message 55 of the card table";
+    EXPECT_EQ(std::filesystem::exists(fixture.tree.Bin() + "/ldx.inf"), !c.deleted);
+    EXPECT_EQ(Shown(fixture.shell->Splash()).list, "Language") << "defaults";
+  }
+}
+
+TEST(SplashWindow, ErrorWindowsSpeakTheLanguageChosen) {
+  test::ShellFixture fixture({"-lde"});
+  fixture.tree.WriteMessages("de", {}, {{55, "Fehler"}});
+  fixture.tree.Remove("bin/help_de.znc");
+  fixture.tree.Remove("bin/help_fr.znc");
   ASSERT_FALSE(fixture.shell->Start());
-  EXPECT_EQ(fixture.ui.Errors(), std::vector<std::string>{"Privilege file damaged"});
-  EXPECT_FALSE(std::filesystem::exists(fixture.tree.Bin() + "/ldx.inf"));
-  EXPECT_EQ(Shown(fixture.shell->Splash()).list, "Language") << "defaults";
+  ASSERT_EQ(fixture.ui.Windows().size(), 2u);
+  EXPECT_EQ(fixture.ui.Windows()[0].text, "Unable to find file: \"help_de.znc\"");
+  EXPECT_EQ(fixture.ui.Windows()[0].title, "Fehler");
+
+  // French has no message files in this tree: the literal title, and no
+  // German table left behind.
+  fixture.ui.Clear();
+  auto* splash = static_cast<SplashWindow*>(fixture.shell->Splash());
+  splash->ApplyLanguage(2);
+  ASSERT_EQ(fixture.ui.Windows().size(), 2u);
+  EXPECT_EQ(fixture.ui.Windows()[0].title, "Error Window");
 }
 
 }  // namespace

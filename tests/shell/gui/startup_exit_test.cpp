@@ -2,7 +2,10 @@
 // and the failures of Begin, which need a click, in process.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
+
+#include <filesystem>
 
 #include "shell/command_codes.h"
 #include "shell_fixture.h"
@@ -58,6 +61,40 @@ TEST(Startup, BeginFailuresEndTheProgramWithTheirCodes) {
     ASSERT_FALSE(f.ui.Errors().empty());
     EXPECT_EQ(f.ui.Errors()[0], c.first_error);
   }
+}
+
+TEST(Startup, ProgramShowsTheTextOfADamagedPrivilegeFile) {
+  // The program as it is shipped: its own message files, a privilege file
+  // with a wrong header, error windows written to standard error.
+  test::RunTree tree;
+  for (const char* name : {"cpuc_en.txt", "msg_en.txt"})
+    std::filesystem::copy_file(test::StageBin() + "/../Database/" + name,
+                               tree.Root() + "/Database/" + name);
+  tree.Write("bin/ldx.inf", std::string(24, 'x'));
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("RZ_UNATTENDED", "1");
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(tree.Bin()));
+  program.start(QString::fromStdString(test::StageBin() + "/configurator"), {});
+  ASSERT_TRUE(program.waitForStarted(20000));
+  // The splash window then waits for the user; the test reads until the
+  // message has come, or the deadline has passed.
+  const QByteArray expected =
+      "Error: The privilege file is damaged and was deleted; defaults are used.";
+  QByteArray shown;
+  QElapsedTimer clock;
+  clock.start();
+  while (!shown.contains(expected) && clock.elapsed() < 20000 &&
+         program.state() == QProcess::Running) {
+    program.waitForReadyRead(200);
+    shown += program.readAllStandardError();
+  }
+  program.kill();
+  program.waitForFinished(5000);
+  EXPECT_TRUE(shown.contains(expected)) << shown.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(tree.Bin() + "/ldx.inf"));
 }
 
 }  // namespace
