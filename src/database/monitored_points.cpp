@@ -70,7 +70,8 @@ bool CheckOutputTags(const CardConfig& card, const std::string& rack, int slot) 
 std::vector<PointOutput> OutputsOfInput(const CardConfig& card, int input) {
   std::vector<PointOutput> outputs;
   for (int b = 0; b < kVibChannels; ++b) {
-    if (card.vib_proc[b].input != input) continue;
+    // A function of kind 0 is switched off: its outputs are no one's.
+    if (card.vib_proc[b].kind == 0 || card.vib_proc[b].input != input) continue;
     for (int j = 0; j < kOutputsPerChannel; ++j) {
       if (!card.vib_proc[b].out[j].used) continue;
       PointOutput output = MakeOutput(GetText(card.out_tag[2 * b + j]), card.vib_proc[b].out[j]);
@@ -80,7 +81,8 @@ std::vector<PointOutput> OutputsOfInput(const CardConfig& card, int input) {
     }
   }
   for (int i = 0; i < kDualChannels; ++i) {
-    if (card.vib_proc[2 * i].input != input) continue;
+    const DualProcessing& dual = card.dual_proc[i];
+    if (dual.kind == 0 || !dual.out[0].used || card.vib_proc[2 * i].input != input) continue;
     PointOutput output = MakeOutput(GetText(card.dual_out_tag[i]), card.dual_proc[i].out[0]);
     output.dual = true;
     output.function = i;
