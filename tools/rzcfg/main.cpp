@@ -8,6 +8,7 @@
 
 #include "comms/filter_request.h"
 #include "rzcfg/commands.h"
+#include "rzcfg/db_commands.h"
 #include "rzcfg/message_setup.h"
 
 namespace {
@@ -18,6 +19,7 @@ void PrintUsage(std::FILE* stream) {
     const std::string left = std::string(command.name) + " " + command.arguments;
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
+  rz::PrintPlantUsage(stream);
   std::fputs(
       "\n"
       "Files are used as named (\".cfg\" is added to a name without it); any\n"
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
   if (words.size() == 1 && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return rz::kExitOk;
+  }
+  if (!words.empty() && rz::IsPlantCommand(words[0])) {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    return rz::RunPlantCommand(words);
   }
   const rz::Command* command = words.empty() ? nullptr : rz::FindCommand(words[0]);
   if (command == nullptr || words.size() - 1 != command->argument_count) {
