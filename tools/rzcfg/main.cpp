@@ -9,6 +9,7 @@
 #include "base/search_path.h"
 #include "rzcfg/commands.h"
 #include "rzcfg/message_setup.h"
+#include "rzcfg/summary_command.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ void PrintUsage(std::FILE* stream) {
     const std::string left = std::string(command.name) + " " + command.arguments;
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
+  std::fputs("  summary FILE [--csv] [--lang en|de|fr]\n"
+             "                   print the configuration summary of FILE\n", stream);
   std::fputs(
       "\n"
       "Files are used as named (\".cfg\" is added to a name without it); any\n"
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
   if (words.size() == 1 && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return rz::kExitOk;
+  }
+  if (!words.empty() && words[0] == "summary") {
+    return rz::SummaryCommand(argc > 0 ? argv[0] : "", {words.begin() + 1, words.end()});
   }
   const rz::Command* command = words.empty() ? nullptr : rz::FindCommand(words[0]);
   if (command == nullptr || words.size() - 1 != command->argument_count) {
