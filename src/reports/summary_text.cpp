@@ -27,6 +27,12 @@ constexpr size_t kSpeedColumn = 27;
 constexpr size_t kAlarmColumn = 24;
 constexpr size_t kValueWidth = 12;
 
+// A label filled to its column; a longer one (a translation) keeps one
+// blank before the values.
+std::string Column(const std::string& label, size_t width) {
+  return label.size() < width ? PadRight(label, width) : label + " ";
+}
+
 // What the report needs to print one processing output.
 struct OutputView {
   const ProcOutput& out;
@@ -70,7 +76,7 @@ class TextReport {
     const std::string conditioner = GetText(text.conditioner);
     const std::string ok_unit = OkLevelUnitName(in.transmission);
     out_.Line(kSeparator);
-    out_.Line(tag.empty() ? Zduc(973, s + 1) : Zduc(972, s + 1, tag), true, 1, 1);
+    out_.Line(tag.empty() ? Zduc(973, s + 1) : Zduc(972, s + 1, tag));
     out_.Line("  " + (conditioner.empty() ? Zduc(975, type) : Zduc(974, type, conditioner)));
     out_.Line("  " + Zduc(976, SpeedSourceName(in.source), int{in.source}));
     out_.Line("  " + Zduc(977, OkLevelValue(in.upper_ok_level), OkLevelValue(in.lower_ok_level),
@@ -79,11 +85,11 @@ class TextReport {
                           int{in.wheel_number}));
     // "Hz " keeps the column of the RPM texts.
     const std::string unit = text.speed_unit == kSpeedUnitHz ? "Hz " : "RPM";
-    out_.Line(PadRight("  " + Zduc(979, unit), kSpeedColumn) + Zduc(788));
+    out_.Line(Column("  " + Zduc(979, unit), kSpeedColumn) + Zduc(788));
     out_.Line(kSpeedRule);
     for (int a = 0; a < kAlarmsPerSpeed; ++a) {
       const LevelAlarm& alarm = config_.speed_alarms[s].alarm[a];
-      const std::string label = PadRight("  " + Zduc(1102, a + 1), kSpeedColumn);
+      const std::string label = Column("  " + Zduc(1102, a + 1), kSpeedColumn);
       if (alarm.enable == 0) {
         out_.Line(label + Zduc(1103));
         continue;
@@ -106,7 +112,7 @@ class TextReport {
     out_.Line(kSeparator);
     if (in.connected != 0) VibInputLines(v);
     if (fn.kind == 0) return;
-    out_.Line(Zduc(822, v + 1, KindName(fn.kind)), true, 1, 0);
+    out_.Line(Zduc(822, v + 1, KindName(fn.kind)), true);
     out_.Line("  " + Zduc(823, DetectionLongName(config_.vib_proc[v].out[0].detection)));
     SpeedReferences(fn);
     out_.Line("  " + KindLongName(fn.kind));
@@ -241,7 +247,7 @@ class TextReport {
       const LevelAlarm& alarm = out.alarm[a];
       if (alarm.enable == 0) continue;
       const int label = (alarm.latch != 0 ? 782 : 771) + a;
-      out_.Line(PadRight("    " + Zduc(label), kAlarmColumn) +
+      out_.Line(Column("    " + Zduc(label), kAlarmColumn) +
                 PadRight(FormatOutputValue(ValueFromRaw(alarm.level, out.fsd), out.fsd),
                          kValueWidth) +
                 PadRight(FormatOutputValue(ValueFromRaw(alarm.hysteresis, out.fsd), out.fsd),
@@ -276,7 +282,7 @@ class TextReport {
     if (fn.kind == 0) return;
     const DualProcessing& proc = config_.dual_proc[d];
     out_.Line(kSeparator);
-    out_.Line(Zduc(795, 2 * d + 1, 2 * d + 2, KindName(fn.kind)), true, 1, 1);
+    out_.Line(Zduc(795, 2 * d + 1, 2 * d + 2, KindName(fn.kind)));
     out_.Line("  " + KindLongName(fn.kind));
     OutputBlock({proc.out[0], coded.out, DualOutputUnitName(config_, d),
                  GetText(config_.dual_out_tag[d]), kSignalFirstDual + d,
@@ -292,7 +298,7 @@ class TextReport {
       const std::string description = RelayDescription(image_.relay[r]);
       if (!description.empty()) out_.ListLine(fmt::sprintf("    BF%d: %s", r + 1, description));
     }
-    out_.Line("  " + Zduc(294), false, 1, 0);
+    out_.Line("  " + Zduc(294));
     out_.Line(kLogicRule);
     for (int w = 0; w < kLogicWords; ++w) {
       const std::string description = LogicWordDescription(image_.logic_word[w]);

@@ -24,12 +24,12 @@ void FillSpeed(CardConfig& c) {
   SetText(c.speed_text[0].tag, "SPD1");
   SetText(c.speed_text[0].sensor_type, "Proximity probe");
   c.speed_text[0].speed_unit = 1;  // RPM
-  c.speed_input[0] = {1, 0, 1, 1, 60, 1, 1, 2000, 18000};
+  c.speed_input[0] = {1, 0, 1, 1, 60, 1, 1, 18000, 2000};
   c.speed_alarms[0].alarm[0] = {3300, 30, 20, 1, 1};
   SetText(c.speed_text[1].sensor_type, "Magnetic pick-up");
   SetText(c.speed_text[1].conditioner, "Pulse amplifier");
   c.speed_text[1].speed_unit = 0;  // Hz
-  c.speed_input[1] = {3, 0, 0, 0, 1, 2, 1, 4000, 20000};
+  c.speed_input[1] = {3, 0, 0, 0, 2, 2, 1, 20000, 4000};
   c.speed_alarms[1].alarm[0] = {3000, 60, 5, 1, 0};
   c.speed_alarms[1].alarm[1] = {600, 0, 0, 0, 0};
 }
@@ -39,16 +39,16 @@ void FillInputs(CardConfig& c) {
   SetText(c.vib_text[0].sensor_type, "Velocity sensor");
   SetText(c.vib_text[0].conditioner, "Amplifier 4");
   c.vib_text[0].family = 1;
-  c.vib_input[0] = {1, 2, 1, 1, 10000, -5, 50, 2000, 18000};  // 100 mV per mm/s
+  c.vib_input[0] = {1, 2, 1, 1, 10000, -5, 50, 18000, 2000};  // 100 mV per mm/s
   SetText(c.vib_text[1].tag, "BRG1-Y");
   SetText(c.vib_text[1].sensor_type, "Accelerometer");
   c.vib_text[1].family = 2;
-  c.vib_input[1] = {1, 0, 3, 0, 8000, -9, 10, 4000, 20000};  // 8 uA per g
+  c.vib_input[1] = {1, 0, 3, 0, 8000, -9, 10, 20000, 4000};  // 8 uA per g
   SetText(c.vib_text[2].sensor_type, "Proximity probe");
-  c.vib_input[2] = {1, 4, 2, 1, 8000, -6, 500, 2000, 18000};
+  c.vib_input[2] = {1, 4, 2, 1, 8000, -6, 500, 18000, 2000};
   SetText(c.vib_text[3].tag, "BRG2-Y");
   SetText(c.vib_text[3].sensor_type, "Proximity probe");
-  c.vib_input[3] = {1, 13, 2, 1, 8000, -6, 500, 2000, 18000};
+  c.vib_input[3] = {1, 13, 2, 1, 8000, -6, 500, 18000, 2000};
   SetText(c.vib_user_unit[3], "microns");
 }
 
@@ -144,10 +144,10 @@ void FillRelays(CardConfig& c) {
   c.relay[1].card_mask = 1 << 0 | 1 << 5;              // MCR, CA
   c.relay[2].vote = 2;
   for (int v = 0; v < 4; ++v) c.relay[2].vib_mask[v] = 1 << 2;  // Vc1D+
-  // A list of 95 characters: every alarm of channel 1, V21A+ and AR.
+  // A list of 95 characters: every alarm of channel 1, V21A+ and DBP.
   c.relay[3].vib_mask[0] = 0x1F | 0x1F << 6;
   c.relay[3].vib_mask[1] = 1;
-  c.relay[3].misc_mask = 1 << 15;
+  c.relay[3].misc_mask = 1 << 14;
   c.relay[4].dual_mask[0] = 1 << 2;
   c.relay[4].dual_mask[1] = 1 << 2 | 1 << 15;
   c.relay[5].speed_mask = 0x8000;  // logic only: unused

@@ -62,20 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
       return line < 0 ? std::string("minus1") : "line" + std::to_string(line);
     });
 
-// A relay line of 95 characters whose commas sit at columns 66 and 73.
+// A relay line of 95 characters whose commas sit at columns 67 and 74.
 const std::string kRelayLine =
     "    BF4: OR(V11A+, V11A-, V11D+, V11D-, V11ERR, V12A+, V12A-, V12D+, V12D-, "
-    "V12ERR, V21A+, AR)";
+    "V12ERR, V21A+, DBP)";
 
 TEST(ListLineBreak, BreaksAfterTheFirstCommaFromColumn70) {
   ASSERT_EQ(kRelayLine.size(), 95u);
-  ASSERT_EQ(kRelayLine.find(',', 66), 66u);
-  ASSERT_EQ(kRelayLine.find(',', 67), 73u);
+  ASSERT_EQ(kRelayLine.find(',', 61), 67u);
+  ASSERT_EQ(kRelayLine.find(',', 68), 74u);
   const std::vector<std::string> parts = BreakListLine(kRelayLine);
   ASSERT_EQ(parts.size(), 2u);
-  EXPECT_EQ(parts[0], kRelayLine.substr(0, 74));
+  EXPECT_EQ(parts[0], kRelayLine.substr(0, 75));
   // The blank after the comma stays, behind the 12 blanks of the indent.
-  EXPECT_EQ(parts[1], "            " + kRelayLine.substr(74));
+  EXPECT_EQ(parts[1], "            " + kRelayLine.substr(75));
 }
 
 TEST(ListLineBreak, LinesThatStayWhole) {
@@ -105,10 +105,10 @@ class SummaryReportTest : public EnglishMessages {};
 
 TEST_F(SummaryReportTest, TheRelayLineOf95CharactersIsBrokenInTheReport) {
   const std::vector<std::string> texts = Texts(SummaryReport(*RichConfig(), "plant.cfg"));
-  const auto first = std::find(texts.begin(), texts.end(), kRelayLine.substr(0, 74));
+  const auto first = std::find(texts.begin(), texts.end(), kRelayLine.substr(0, 75));
   ASSERT_NE(first, texts.end());
   ASSERT_NE(first + 1, texts.end());
-  EXPECT_EQ(*(first + 1), "            " + kRelayLine.substr(74));
+  EXPECT_EQ(*(first + 1), "            " + kRelayLine.substr(75));
 }
 
 TEST_F(SummaryReportTest, DownloadTimeZeroInBothForms) {
