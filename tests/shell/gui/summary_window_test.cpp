@@ -81,6 +81,9 @@ QTextBlock BlockWith(QTextEdit* text, const QString& content) {
   return {};
 }
 
+// The font the block's text is drawn in.
+QFont TextFont(const QTextBlock& block) { return block.begin().fragment().charFormat().font(); }
+
 TEST(SummaryWindow, OneWindowRefilledWithBoldHeadings) {
   SummaryFixture f;
   ASSERT_TRUE(f.menu);
@@ -91,11 +94,11 @@ TEST(SummaryWindow, OneWindowRefilledWithBoldHeadings) {
   auto* text = FindControl<QTextEdit>(window, "E_SUMMARY");
   const QTextBlock heading = BlockWith(text, "Rack RACK-1, Slot 3");
   ASSERT_TRUE(heading.isValid());
-  EXPECT_TRUE(heading.charFormat().font().bold());
+  EXPECT_TRUE(TextFont(heading).bold());
   const QTextBlock plain = BlockWith(text, "Configuration: one.cfg");
   ASSERT_TRUE(plain.isValid());
-  EXPECT_FALSE(plain.charFormat().font().bold());
-  EXPECT_TRUE(plain.charFormat().font().fixedPitch());
+  EXPECT_FALSE(TextFont(plain).bold());
+  EXPECT_TRUE(TextFont(plain).fixedPitch());
   EXPECT_TRUE(BlockWith(text, "    BF1: OR(S1A+)").isValid());
 
   auto second = Config("RACK-2");
