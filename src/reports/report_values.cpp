@@ -80,9 +80,6 @@ std::string PadRight(std::string text, size_t width) {
   return text;
 }
 
-}  // namespace rz
-
-namespace rz {
 namespace {
 
 std::string OutputRange(int32_t low, int32_t high, const ProcOutput& out, const std::string& unit) {

@@ -57,10 +57,6 @@ std::string CtimeText(int32_t time);
 // `text` filled with blanks to `width` characters.
 std::string PadRight(std::string text, size_t width);
 
-}  // namespace rz
-
-namespace rz {
-
 // The range an analog output is driven over, by the signal that drives it:
 // outputs as "%.1lf to %.1lf mm/s Peak" (the value formats of the
 // card library), speeds in the input's speed unit, raw signals in mA or V.
