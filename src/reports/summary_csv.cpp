@@ -320,4 +320,11 @@ bool WriteCsvBody(const CardConfig& config, std::FILE* file, const std::string& 
   return std::fwrite(body.data(), 1, body.size(), file) == body.size();
 }
 
+bool WriteRackCsv(const std::vector<const CardConfig*>& cards, std::FILE* file) {
+  for (const CardConfig* card : cards) {
+    if (!WriteCsvBody(*card, file) || std::fputs("\n\n", file) == EOF) return false;
+  }
+  return true;
+}
+
 }  // namespace rz

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cardcfg/card_config.h"
 
@@ -21,5 +22,9 @@ std::string CsvBody(const CardConfig& config, const std::string& config_name = {
 // them all.
 bool WriteCsvBody(const CardConfig& config, std::FILE* file,
                   const std::string& config_name = {});
+
+// The rack's export: the CSV body of every card of `cards` in turn, each
+// followed by two line breaks. False when the file does not take them all.
+bool WriteRackCsv(const std::vector<const CardConfig*>& cards, std::FILE* file);
 
 }  // namespace rz

@@ -168,6 +168,20 @@ TEST_F(SummaryReportTest, CsvQuotesValuesThatWouldShiftColumns) {
   EXPECT_NE(csv.find("\nConfiguration File,\"north, old.cfg\"\n"), std::string::npos);
 }
 
+TEST_F(SummaryReportTest, RackExportWritesEveryCardFollowedByTwoLineBreaks) {
+  const auto first = RichConfig();
+  auto second = EmptyConfig();
+  second->slot_number = 6;
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(WriteRackCsv({first.get(), second.get()}, file));
+  std::rewind(file);
+  std::string written;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) written += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_EQ(written, CsvBody(*first) + "\n\n" + CsvBody(*second) + "\n\n");
+}
+
 TEST(CsvFieldTest, OnlyValuesThatNeedItAreQuoted) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},           {"BRG1", "BRG1"},         {"a b", "a b"},
