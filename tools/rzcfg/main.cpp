@@ -10,6 +10,7 @@
 #include "rzcfg/commands.h"
 #include "rzcfg/db_commands.h"
 #include "rzcfg/message_setup.h"
+#include "rzcfg/summary_command.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ void PrintUsage(std::FILE* stream) {
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
   rz::PrintPlantUsage(stream);
+  std::fputs("  summary FILE [--csv] [--lang en|de|fr]\n"
+             "                   print the configuration summary of FILE\n", stream);
   std::fputs(
       "\n"
       "Files are used as named (\".cfg\" is added to a name without it); any\n"
@@ -76,6 +79,9 @@ int main(int argc, char** argv) {
   if (!words.empty() && rz::IsPlantCommand(words[0])) {
     rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
     return rz::RunPlantCommand(words);
+  }
+  if (!words.empty() && words[0] == "summary") {
+    return rz::SummaryCommand(argc > 0 ? argv[0] : "", {words.begin() + 1, words.end()});
   }
   const rz::Command* command = words.empty() ? nullptr : rz::FindCommand(words[0]);
   if (command == nullptr || words.size() - 1 != command->argument_count) {
