@@ -286,6 +286,8 @@ std::vector<MenuEntry> BuildTreeMenu(const MenuContext& context) {
       entries.push_back(Command(kCmdDeleteDatabase, Cpuc(58), kMaster));
       break;
     case SelectionKind::kRack:
+      entries.push_back(Command(kCmdNewBoard, Cpuc(109), kSuper));
+      entries.push_back(Separator());
       entries.push_back(Command(kCmdDeleteRack, Cpuc(1123), kMaster));
       break;
     case SelectionKind::kStation:
