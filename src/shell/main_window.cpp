@@ -172,6 +172,10 @@ bool MainWindow::BindControls() {
 
 MainWindow::~MainWindow() {
   clock_.stop();
+  // The tree announces the loss of its items while it is taken down; no
+  // selection follows from that any more.
+  moving_selection_ = true;
+  if (tree_) tree_->disconnect(this);
   database_window_.reset();
   tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);

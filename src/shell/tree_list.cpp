@@ -76,6 +76,7 @@ TreeList::TreeList(QTreeWidget* tree, DropHandler on_drop)
     : tree_(tree), on_drop_(std::move(on_drop)) {
   tree_->setDragEnabled(true);
   tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
   tree_->setDragDropMode(QAbstractItemView::DragDrop);
   tree_->setDefaultDropAction(Qt::CopyAction);
   tree_->viewport()->installEventFilter(this);
