@@ -285,6 +285,8 @@ void MainWindow::ChooseView(TreeView view) {
   view_ = view;
   RefillTree();
   if (QTreeWidgetItem* again = tree_list_->FindDatabase(database)) {
+    // Opened, so that the view just chosen shows what it is about.
+    again->setExpanded(true);
     SelectItem(again);
   } else {
     SelectFirstItem();
