@@ -20,6 +20,7 @@
 #include "database/database_paths.h"
 #include "database/database_transfer.h"
 #include "database/names.h"
+#include "database/rack_conversion.h"
 #include "database/rack_file.h"
 #include "database/record_files.h"
 #include "shell/about_dialog.h"
@@ -162,8 +163,11 @@ bool MainWindow::BindControls() {
   connect(&clock_, &QTimer::timeout, this, [this] { Dispatch(kCmdTimerTick); });
   clock_.start();
   TimerTick();
-  // The tree in the view of the last run, its first item selected (which
+  // Rack files of an older layout are converted before anything reads
+  // them; a file that is not a rack file is reported and left alone. Then
+  // the tree in the view of the last run, its first item selected (which
   // builds the menus and the monitored points of its database).
+  CheckAllRackFiles(configuration_area_);
   RefillTree();
   SelectFirstItem();
   ShowLevel();

@@ -476,5 +476,20 @@ TEST(DatabaseTree, FileMenuFollowsTheTree) {
   EXPECT_EQ(f.ui.Errors(), std::vector<std::string>{"This function is not available."});
 }
 
+TEST(DatabaseTree, RackFilesAreCheckedAtStart) {
+  // A rack file whose kind marker is wrong is reported and left as it is.
+  TreeFixture f;
+  f.plant.Database("Plant1");
+  const std::string path = f.plant.Rack("Plant1", "Bad");
+  std::string bytes = test::ReadText(path);
+  bytes[20] = 0x05;  // the kind marker's first byte
+  f.tree.Write("configuration/Plant1.db/Bad.rck", bytes);
+  f.Begin();
+  ASSERT_FALSE(f.ui.Errors().empty());
+  EXPECT_EQ(f.ui.Errors().front().rfind("Bad.rck is not a rack file of this program", 0), 0u)
+      << f.ui.Errors().front();
+  EXPECT_EQ(test::ReadText(path), bytes);
+}
+
 }  // namespace
 }  // namespace rz
