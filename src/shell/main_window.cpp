@@ -548,17 +548,21 @@ void MainWindow::ShowTreeMenu(const QPoint& position) {
   if (entries.empty()) return;
   QMenu menu(tree_);
   menu.setObjectName(QStringLiteral("TREE_MENU"));
+  // The command runs once the menu is gone, whichever way its entry was
+  // triggered.
+  int chosen = 0;
   for (const MenuEntry& entry : entries) {
     if (entry.type == MenuEntry::Type::kSeparator) {
       menu.addSeparator();
     } else if (entry.type == MenuEntry::Type::kCommand) {
       QAction* action = menu.addAction(QString::fromStdString(entry.text.Resolve()));
-      action->setData(entry.command);
       action->setEnabled(entry.enabled);
+      const int command = entry.command;
+      connect(action, &QAction::triggered, &menu, [&chosen, command] { chosen = command; });
     }
   }
-  if (QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(position)))
-    Dispatch(chosen->data().toInt());
+  menu.exec(tree_->viewport()->mapToGlobal(position));
+  if (chosen != 0) Dispatch(chosen);
 }
 
 bool MainWindow::LevelAllows(int minimum) {

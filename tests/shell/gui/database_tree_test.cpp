@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -489,6 +491,37 @@ TEST(DatabaseTree, RackFilesAreCheckedAtStart) {
   EXPECT_EQ(f.ui.Errors().front().rfind("Bad.rck is not a rack file of this program", 0), 0u)
       << f.ui.Errors().front();
   EXPECT_EQ(test::ReadText(path), bytes);
+}
+
+TEST(DatabaseTree, TreeMenuOfTheItemUnderTheRightButton) {
+  TreeFixture f;
+  BuildPlant(f);
+  f.Begin();
+  f.Level(kMaster);
+  QTreeWidgetItem* rack = f.Item({"Plant1", "R2"});
+  f.Tree()->scrollToItem(rack);
+  // The menu pops up over the item: its entries, the one above the level
+  // disabled; choosing "Delete Rack" deletes after the prompt.
+  QStringList shown;
+  QList<bool> enabled;
+  QTimer::singleShot(0, [&] {
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      shown << action->text();
+      enabled << action->isEnabled();
+    }
+    f.ui.QueueAnswer(Button::kYes);
+    menu->actions().last()->trigger();
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, f.Tree()->visualItemRect(rack).center());
+  QApplication::sendEvent(f.Tree()->viewport(), &click);
+  EXPECT_EQ(shown, (QStringList{"New Board...", "Delete Rack"}));
+  EXPECT_EQ(enabled, (QList<bool>{false, true})) << "a new board needs level 3";
+  EXPECT_FALSE(f.Item({"Plant1", "R2"}));
+  EXPECT_EQ(f.SelectedText(), "Plant1");
 }
 
 }  // namespace
