@@ -524,5 +524,35 @@ TEST(DatabaseTree, TreeMenuOfTheItemUnderTheRightButton) {
   EXPECT_EQ(f.SelectedText(), "Plant1");
 }
 
+TEST(DatabaseTree, ExitChecksTheDatabaseWindowFirst) {
+  struct Case {
+    const char* name;
+    std::vector<Button> answers;  // to message 555, then to message 36
+    bool exits;
+    const char* saved_description;
+  };
+  const Case cases[] = {
+      // Invalid values: "no" to leaving without them stays in the program.
+      {"", {Button::kNo}, false, "Main plant"},
+      {"", {Button::kYes}, true, "Main plant"},
+      // Valid changed values are offered for saving.
+      {"Plant1", {Button::kYes}, true, "Changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answers.size()));
+    TreeFixture f;
+    BuildPlant(f);
+    f.Begin();
+    f.Level(kSuper);
+    QWidget* window = f.Main().Database()->Widget();
+    FindControl<QLineEdit>(window, "TAG")->setText(c.name);
+    FindControl<QLineEdit>(window, "DESC")->setText("Changed");
+    for (Button answer : c.answers) f.ui.QueueAnswer(answer);
+    f.Menu(kCmdExit);
+    EXPECT_EQ(f.shell->Finished(), c.exits);
+    EXPECT_STREQ(ReadDatabaseRecord(f.Area(), "Plant1.db").description, c.saved_description);
+  }
+}
+
 }  // namespace
 }  // namespace rz
