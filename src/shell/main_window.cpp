@@ -2,25 +2,41 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <filesystem>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "base/fixed_text.h"
 #include "base/messages.h"
+#include "base/privilege_level.h"
+#include "database/database_operations.h"
+#include "database/database_paths.h"
+#include "database/database_transfer.h"
+#include "database/names.h"
+#include "database/rack_conversion.h"
+#include "database/rack_file.h"
+#include "database/record_files.h"
 #include "shell/about_dialog.h"
 #include "shell/command_codes.h"
+#include "shell/database_window.h"
 #include "shell/menu_binder.h"
 #include "shell/modify_password_dialog.h"
+#include "shell/new_board_dialog.h"
+#include "shell/new_name_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/privileges.h"
 #include "shell/program_identity.h"
 #include "shell/shell_application.h"
 #include "shell/startup_rules.h"
+#include "shell/tree_list.h"
+#include "shell/tree_navigation.h"
 #include "ui/assertion.h"
 #include "ui/find_control.h"
 #include "ui/form_loader.h"
@@ -35,6 +51,33 @@ namespace {
 // text on dark red, as the 16-colour palette numbers them.
 const QColor kHighlightBackground(0xAA, 0x00, 0x00);
 const QColor kHighlightText(0xFF, 0xFF, 0xFF);
+
+inline constexpr int kMsgNotAvailable = 92;
+inline constexpr const char* kTextCardItemMissing = "Consistency error - ZDU item not found";
+
+// The commands whose work the shell carries out at the database level, on
+// top of those of ShellImplementsCommand. Starting acquisition (B_STATE)
+// and the chart viewers come with network monitoring.
+bool Implemented(int command) {
+  switch (command) {
+    case kCmdNewDatabase:
+    case kCmdNewRack:
+    case kCmdNewBoard:
+    case kCmdDeleteCard:
+    case kCmdDeleteRack:
+    case kCmdDeleteDatabase:
+    case kCmdSave:
+    case kCmdNewStation:
+    case kCmdDeleteStation:
+    case kCmdNewMachine:
+    case kCmdDeleteMachine:
+    case kCmdImportDatabase:
+    case kCmdExportDatabase:
+      return true;
+    default:
+      return ShellImplementsCommand(command);
+  }
+}
 
 }  // namespace
 
@@ -104,18 +147,41 @@ bool MainWindow::BindControls() {
   if (QtUserInterface* ui = shell_.Interface())
     ui->SetStatusSink([this](const std::string& text) { SetStatus(text); });
 
+  tree_list_ = std::make_unique<TreeList>(
+      tree_, [this](QTreeWidgetItem* source, QTreeWidgetItem* target) {
+        drop_source_ = source;
+        drop_target_ = target;
+        Dispatch(kCmdCopyCard);
+      });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    if (!moving_selection_ && current) Dispatch(kCmdSelectItem);
+  });
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree_, &QTreeWidget::customContextMenuRequested, this, &MainWindow::ShowTreeMenu);
+
   clock_.setInterval(1000);
   connect(&clock_, &QTimer::timeout, this, [this] { Dispatch(kCmdTimerTick); });
   clock_.start();
   TimerTick();
-  // The database tree is filled by the database layer; until then the tree
-  // stays empty and the database-level menus apply.
+  // Rack files of an older layout are converted before anything reads
+  // them; a file that is not a rack file is reported and left alone. Then
+  // the tree in the view of the last run, its first item selected (which
+  // builds the menus and the monitored points of its database).
+  CheckAllRackFiles(configuration_area_);
+  RefillTree();
+  SelectFirstItem();
   ShowLevel();
   return true;
 }
 
 MainWindow::~MainWindow() {
   clock_.stop();
+  // The tree announces the loss of its items while it is taken down; no
+  // selection follows from that any more.
+  moving_selection_ = true;
+  if (tree_) tree_->disconnect(this);
+  database_window_.reset();
+  tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
   // Shut-down: the tree view and the rest of the record go to the file
   // (already done when the window closed through Exit).
@@ -148,6 +214,23 @@ void MainWindow::Dispatch(int command) {
     return;
   }
   switch (command) {
+    case kCmdSelectItem: SelectItem(tree_->currentItem()); break;
+    case kCmdCheckLeave: LeaveSelected(nullptr); break;
+    case kCmdSave: Save(); break;
+    case kCmdShowMessage92: ShowMessage(kCpucMessages, kMsgNotAvailable); break;
+    case kCmdCopyCard: CopyDroppedCard(); break;
+    case kCmdNewDatabase: NewDatabase(); break;
+    case kCmdNewRack: NewRack(); break;
+    case kCmdNewStation: NewStation(); break;
+    case kCmdNewMachine: NewMachine(); break;
+    case kCmdNewBoard: NewBoard(); break;
+    case kCmdDeleteDatabase: DeleteDatabase(); break;
+    case kCmdDeleteStation: DeleteStation(); break;
+    case kCmdDeleteMachine: DeleteMachine(); break;
+    case kCmdDeleteRack: DeleteRack(); break;
+    case kCmdDeleteCard: DeleteCard(); break;
+    case kCmdImportDatabase: ImportDatabase(); break;
+    case kCmdExportDatabase: ExportDatabase(); break;
     case kCmdChangePasswords: ChangePasswords(); break;
     case kCmdAbout: ShowAboutDialog(window_); break;
     case kCmdHelpContents: HelpSystem::Instance().Show(HelpContext()); break;
@@ -173,6 +256,7 @@ void MainWindow::SetLevel(int level) {
 
 void MainWindow::ShowLevel() {
   level_->setText(QString::fromStdString(shell_.Levels().StatusText()));
+  if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
   RebuildMenus();
 }
 
@@ -191,10 +275,26 @@ void MainWindow::ChooseSerialPort(int port) {
 }
 
 void MainWindow::ChooseView(TreeView view) {
-  // The tree shows its items in the chosen view once the database layer
-  // fills it; the menus and tool bar follow the view now.
+  // The menus are rebuilt in every case, so that the radio entries show the
+  // view in force again after a refused switch.
+  std::string database = selected_ ? DatabaseOf(selected_) : std::string();
+  if (database.empty() && tree_->topLevelItemCount() > 0)
+    database = TreeList::NameOf(tree_->topLevelItem(0));
+  const bool allowed = view == TreeView::kArchitectural ||
+                       (!database.empty() && PlantViewAllowed(configuration_area_, database));
+  if (view == view_ || !allowed || !LeaveSelected(nullptr)) {
+    RebuildMenus();
+    return;
+  }
   view_ = view;
-  RebuildMenus();
+  RefillTree();
+  if (QTreeWidgetItem* again = tree_list_->FindDatabase(database)) {
+    // Opened, so that the view just chosen shows what it is about.
+    again->setExpanded(true);
+    SelectItem(again);
+  } else {
+    SelectFirstItem();
+  }
 }
 
 void MainWindow::SaveRecord() {
@@ -202,17 +302,23 @@ void MainWindow::SaveRecord() {
   WritePrivilegeFile(shell_.Record());
 }
 
-void MainWindow::RebuildMenus() {
+MenuContext MainWindow::Context() const {
   MenuContext context;
   context.selection = selection_;
   context.level = shell_.Levels().Level();
   context.view = view_;
   context.serial_port = shell_.Record().serial_port;
   context.tree_has_database = tree_ && tree_->topLevelItemCount() > 0;
-  context.is_implemented = ShellImplementsCommand;
-  menus_ = BuildMenuBar(context);
+  context.is_implemented = Implemented;
+  return context;
+}
+
+void MainWindow::RebuildMenus() {
+  menus_ = BuildMenuBar(Context());
   binder_->Render(menus_);
 }
+
+std::vector<MenuEntry> MainWindow::TreeMenu() const { return BuildTreeMenu(Context()); }
 
 std::string MainWindow::HelpContext() const {
   return IsCardLevel(selection_) ? "HELP_MAIN" : "HELP_RZ300_MAIN";
@@ -239,14 +345,31 @@ void MainWindow::TimerTick() {
 void MainWindow::Escape() {
   // Escape goes up the tree: the rack above a card-level item, else the
   // database. With nothing selected there is nowhere to go.
-  if (selection_ == SelectionKind::kNone) return;
+  if (!selected_) return;
+  const std::vector<ItemKind> chain = TreeList::ChainOf(selected_);
+  const auto target = EscapeTarget(chain);
+  if (!target) return;
+  QTreeWidgetItem* item = selected_;
+  for (size_t depth = chain.size() - 1; depth > *target; --depth) item = item->parent();
+  SelectItem(item);
 }
 
 void MainWindow::Exit() {
   if (closing_) return;
+  // A card goes through its leaving check; the database window is checked
+  // and, when its values are invalid, the user may stay to correct them.
+  if (selected_ && IsCardLevel(selection_)) {
+    LeaveCard();
+  } else if (database_window_) {
+    if (!database_window_->Validate()) {
+      const std::string question = MessageOr(kCpucMessages, 555, "");
+      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+    } else if (database_window_->SaveOnLeave()) {
+      ShowDatabaseSaved();
+    }
+  }
   closing_ = true;
-  // No work window is open yet, so there is nothing to validate or save;
-  // acquisition is not running without the monitoring layer. The record,
+  // Acquisition is not running without the monitoring layer. The record,
   // tree view included, is written now, before the window is taken down.
   SaveRecord();
   if (window_) window_->hide();
@@ -267,6 +390,409 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+// ---- The tree and its selection.
+
+void MainWindow::RefillTree() {
+  // The items go, and with them the selection and its database window.
+  database_window_.reset();
+  selected_ = nullptr;
+  selection_ = SelectionKind::kNone;
+  drop_source_ = drop_target_ = nullptr;
+  moving_selection_ = true;
+  tree_list_->Fill(rz::FillTree(configuration_area_, view_));
+  moving_selection_ = false;
+}
+
+void MainWindow::SelectFirstItem() {
+  if (tree_->topLevelItemCount() > 0) {
+    SelectItem(tree_->topLevelItem(0));
+  } else {
+    ShowCurrent(nullptr);
+    RebuildMenus();
+  }
+}
+
+void MainWindow::ShowCurrent(QTreeWidgetItem* item) {
+  moving_selection_ = true;
+  tree_->setCurrentItem(item);
+  if (!item) tree_->clearSelection();
+  moving_selection_ = false;
+}
+
+bool MainWindow::SelectItem(QTreeWidgetItem* item) {
+  if (!item || item == selected_) {
+    ShowCurrent(selected_);
+    return true;
+  }
+  if (!LeaveSelected(item)) {
+    ShowCurrent(selected_);
+    return false;
+  }
+  ClearStatus();
+  const std::string old_database = selected_ ? DatabaseOf(selected_) : std::string();
+  selected_ = item;
+  ShowCurrent(item);
+  const ItemKind kind = TreeList::KindOf(item);
+  selection_ = SelectionOf(kind);
+  switch (kind) {
+    case ItemKind::kDatabase: {
+      ClearWorkArea();
+      const TreeItem data = TreeList::ItemOf(item);
+      if (!old_database.empty() && old_database != data.text) previous_database_ = old_database;
+      database_window_ = DatabaseWindow::Open(work_, configuration_area_, data.text, data.description);
+      BuildPoints(item);
+      break;
+    }
+    case ItemKind::kRack:
+      // The rack window is its own piece of work: nothing shows yet.
+      ClearWorkArea();
+      break;
+    case ItemKind::kStation:
+    case ItemKind::kMachine:
+      ClearWorkArea();
+      item->setExpanded(true);
+      BuildPoints(item);
+      break;
+    case ItemKind::kCard:
+    case ItemKind::kEditorGroup:
+    case ItemKind::kEditorEntry: {
+      ClearWorkArea();
+      QTreeWidgetItem* card = TreeList::Above(item, ItemKind::kCard);
+      if (!card) {
+        ShowError(kTextCardItemMissing);
+        break;
+      }
+      const TreeItem card_data = TreeList::ItemOf(card);
+      if (card == item) {
+        OpenCardItem(card_data, nullptr);
+      } else {
+        const TreeItem entry = TreeList::ItemOf(item);
+        OpenCardItem(card_data, &entry);
+      }
+      break;
+    }
+  }
+  RebuildMenus();
+  return true;
+}
+
+bool MainWindow::LeaveSelected(QTreeWidgetItem* next) {
+  if (!selected_) return true;
+  if (IsCardLevel(selection_)) {
+    // Moving between the editor entries of one card does not leave it.
+    QTreeWidgetItem* card = TreeList::Above(selected_, ItemKind::kCard);
+    if (next && card && TreeList::Above(next, ItemKind::kCard) == card) return true;
+    return LeaveCard();
+  }
+  if (!database_window_) return true;
+  if (!database_window_->SaveOnLeave()) return false;
+  ShowDatabaseSaved();
+  return true;
+}
+
+void MainWindow::ShowDatabaseSaved() {
+  QTreeWidgetItem* item = selected_ ? TreeList::Above(selected_, ItemKind::kDatabase) : nullptr;
+  if (item && database_window_)
+    TreeList::SetNameAndDescription(item, database_window_->Name(), database_window_->Description());
+}
+
+void MainWindow::ClearWorkArea() {
+  // The database window is the one work window of the database level; the
+  // card window is closed by the card level when its card is left.
+  database_window_.reset();
+}
+
+void MainWindow::BuildPoints(QTreeWidgetItem* item) {
+  points_.clear();
+  BuildMonitoredPoints(configuration_area_, DatabaseOf(item), points_);
+}
+
+std::string MainWindow::DatabaseOf(QTreeWidgetItem* item) const {
+  QTreeWidgetItem* database = TreeList::Above(item, ItemKind::kDatabase);
+  return database ? TreeList::NameOf(database) : std::string();
+}
+
+std::string MainWindow::RackPathOf(QTreeWidgetItem* rack) const {
+  return RackPath(configuration_area_, DatabaseOf(rack), TreeList::NameOf(rack));
+}
+
+void MainWindow::RemoveItem(QTreeWidgetItem* item, QTreeWidgetItem* then_select) {
+  // The selection may lie below the item: it goes without being left, as
+  // what it shows no longer exists.
+  for (QTreeWidgetItem* above = selected_; above; above = above->parent()) {
+    if (above == item) {
+      ClearWorkArea();
+      selected_ = nullptr;
+      selection_ = SelectionKind::kNone;
+      break;
+    }
+  }
+  drop_source_ = drop_target_ = nullptr;
+  moving_selection_ = true;
+  delete item;
+  moving_selection_ = false;
+  if (then_select) {
+    SelectItem(then_select);
+  } else {
+    ShowCurrent(selected_);
+    RebuildMenus();
+  }
+}
+
+void MainWindow::ShowTreeMenu(const QPoint& position) {
+  QTreeWidgetItem* item = tree_->itemAt(position);
+  if (item && !SelectItem(item)) return;
+  const std::vector<MenuEntry> entries = TreeMenu();
+  if (entries.empty()) return;
+  QMenu menu(tree_);
+  menu.setObjectName(QStringLiteral("TREE_MENU"));
+  // The command runs once the menu is gone, whichever way its entry was
+  // triggered.
+  int chosen = 0;
+  for (const MenuEntry& entry : entries) {
+    if (entry.type == MenuEntry::Type::kSeparator) {
+      menu.addSeparator();
+    } else if (entry.type == MenuEntry::Type::kCommand) {
+      QAction* action = menu.addAction(QString::fromStdString(entry.text.Resolve()));
+      action->setEnabled(entry.enabled);
+      const int command = entry.command;
+      connect(action, &QAction::triggered, &menu, [&chosen, command] { chosen = command; });
+    }
+  }
+  menu.exec(tree_->viewport()->mapToGlobal(position));
+  if (chosen != 0) Dispatch(chosen);
+}
+
+bool MainWindow::LevelAllows(int minimum) {
+  if (shell_.Levels().Level() >= minimum) return true;
+  ShowMessage(kCpucMessages, kMsgPrivilegeTooLow);
+  return false;
+}
+
+// ---- The card level's two hooks: the card window and its dispatch are
+// wired here; until then a card shows nothing and is always left.
+
+void MainWindow::OpenCardItem(const TreeItem& card, const TreeItem* entry) {
+  (void)card;
+  (void)entry;
+}
+
+bool MainWindow::LeaveCard() { return true; }
+
+// ---- Database-level commands.
+
+void MainWindow::Save() {
+  if (!selected_ || shell_.Levels().Level() < kMaster) {
+    ShowMessage(kCpucMessages, kMsgPrivilegeTooLow);
+    return;
+  }
+  ClearStatus();
+  if (!database_window_) return;  // racks, stations and machines have nothing to save yet
+  if (!database_window_->Validate()) return;
+  if (database_window_->Save()) ShowDatabaseSaved();
+}
+
+void MainWindow::NewDatabase() {
+  if (!LevelAllows(kSuper)) return;
+  ClearStatus();
+  const std::string area = configuration_area_;
+  const std::string name = RunNewNameDialog(
+      "NewDatabase", window_,
+      [&](const std::string& n, const std::string& d) { return CreateDatabase(area, n, d); });
+  if (name.empty()) return;
+  const std::string cut = CutName(name);
+  const DatabaseRecord record = ReadDatabaseRecord(area, cut + kDatabaseSuffix);
+  TreeItem item;
+  item.kind = ItemKind::kDatabase;
+  item.text = cut;
+  item.description = GetText(record.description);
+  SelectItem(tree_list_->Add(nullptr, item));
+}
+
+void MainWindow::NewRack() {
+  QTreeWidgetItem* database = selected_ ? TreeList::Above(selected_, ItemKind::kDatabase) : nullptr;
+  if (!database || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  const std::string area = configuration_area_;
+  const std::string db = TreeList::NameOf(database);
+  const std::string name = RunNewNameDialog(
+      "NewRack", window_,
+      [&](const std::string& n, const std::string& d) { return CreateRack(area, db, n, d); });
+  if (name.empty()) return;
+  if (view_ != TreeView::kArchitectural) {
+    SelectItem(database);  // racks are not shown in the plant view
+    return;
+  }
+  const std::string cut = CutName(name);
+  auto record = std::make_unique<RackRecord>();
+  TreeItem item;
+  item.kind = ItemKind::kRack;
+  item.text = cut;
+  if (ReadRackRecord(RackPath(area, db, cut), *record)) item.description = GetText(record->description);
+  SelectItem(tree_list_->Add(database, item));
+}
+
+void MainWindow::NewStation() {
+  QTreeWidgetItem* database = selected_ ? TreeList::Above(selected_, ItemKind::kDatabase) : nullptr;
+  if (!database || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  const std::string area = configuration_area_;
+  const std::string db = TreeList::NameOf(database);
+  const std::string name = RunNewNameDialog(
+      "NewStation", window_,
+      [&](const std::string& n, const std::string& d) { return CreateStation(area, db, n, d); });
+  if (name.empty()) return;
+  if (view_ != TreeView::kPlant) {
+    SelectItem(database);  // stations are not shown in the architectural view
+    return;
+  }
+  const std::string cut = CutName(name);
+  TreeItem item;
+  item.kind = ItemKind::kStation;
+  item.text = cut;
+  if (auto record = ReadStationRecord(StationRecordPath(area, db, cut)))
+    item.description = GetText(record->description);
+  SelectItem(tree_list_->Add(database, item));
+}
+
+void MainWindow::NewMachine() {
+  QTreeWidgetItem* station = selected_ ? TreeList::Above(selected_, ItemKind::kStation) : nullptr;
+  if (!station || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  const std::string area = configuration_area_;
+  const std::string db = DatabaseOf(station);
+  const std::string station_name = TreeList::NameOf(station);
+  const std::string name = RunNewNameDialog(
+      "NewMachine", window_, [&](const std::string& n, const std::string& d) {
+        return CreateMachine(area, db, station_name, n, d);
+      });
+  if (name.empty()) return;
+  const std::string cut = CutName(name);
+  TreeItem item;
+  item.kind = ItemKind::kMachine;
+  item.text = cut;
+  if (auto machine = ReadMachine(MachinePath(area, db, station_name, cut))) {
+    item.description = GetText(machine->record.description);
+    item.alternate = machine->record.setting_a == 0;
+  }
+  station->setExpanded(true);
+  SelectItem(tree_list_->Add(station, item));
+}
+
+void MainWindow::NewBoard() {
+  QTreeWidgetItem* rack = selected_ ? TreeList::Above(selected_, ItemKind::kRack) : nullptr;
+  if (!rack || !LevelAllows(kSuper)) return;
+  ClearStatus();
+  const auto slot =
+      RunNewBoardDialog(window_, RackPathOf(rack), std::nullopt, shell_.Levels().Level());
+  if (!slot) return;
+  SelectItem(tree_list_->Add(rack, CardItem(*slot)));
+}
+
+void MainWindow::CopyDroppedCard() {
+  QTreeWidgetItem* source = drop_source_;
+  QTreeWidgetItem* target = drop_target_;
+  drop_source_ = drop_target_ = nullptr;
+  if (!source || TreeList::KindOf(source) != ItemKind::kCard || !target ||
+      TreeList::KindOf(target) != ItemKind::kRack) {
+    ShowMessage(kCpucMessages, kMsgWrongDrop);
+    return;
+  }
+  if (!LevelAllows(kMaster)) return;
+  ClearStatus();
+  const CopiedCard copied{RackPathOf(TreeList::Above(source, ItemKind::kRack)),
+                          TreeList::ItemOf(source).slot};
+  const auto slot =
+      RunNewBoardDialog(window_, RackPathOf(target), copied, shell_.Levels().Level());
+  if (!slot) return;
+  SelectItem(tree_list_->Add(target, CardItem(*slot)));
+}
+
+void MainWindow::DeleteDatabase() {
+  QTreeWidgetItem* database = selected_ ? TreeList::Above(selected_, ItemKind::kDatabase) : nullptr;
+  if (!database || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  const std::string name = TreeList::NameOf(database);
+  if (!rz::DeleteDatabase(configuration_area_, name)) return;
+  // The database selected before this one, else the first one left.
+  QTreeWidgetItem* next = previous_database_ != name ? tree_list_->FindDatabase(previous_database_)
+                                                      : nullptr;
+  for (int i = 0; !next && i < tree_->topLevelItemCount(); ++i) {
+    if (tree_->topLevelItem(i) != database) next = tree_->topLevelItem(i);
+  }
+  RemoveItem(database, next);
+}
+
+void MainWindow::DeleteStation() {
+  QTreeWidgetItem* station = selected_ ? TreeList::Above(selected_, ItemKind::kStation) : nullptr;
+  if (!station || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  if (!rz::DeleteStation(configuration_area_, DatabaseOf(station), TreeList::NameOf(station)))
+    return;
+  RemoveItem(station, station->parent());
+}
+
+void MainWindow::DeleteMachine() {
+  QTreeWidgetItem* machine = selected_ ? TreeList::Above(selected_, ItemKind::kMachine) : nullptr;
+  if (!machine || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  QTreeWidgetItem* station = machine->parent();
+  if (!rz::DeleteMachine(configuration_area_, DatabaseOf(machine), TreeList::NameOf(station),
+                         TreeList::NameOf(machine)))
+    return;
+  RemoveItem(machine, station);
+}
+
+void MainWindow::DeleteRack() {
+  QTreeWidgetItem* rack = selected_ ? TreeList::Above(selected_, ItemKind::kRack) : nullptr;
+  if (!rack || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  if (!rz::DeleteRack(configuration_area_, DatabaseOf(rack), TreeList::NameOf(rack))) return;
+  RemoveItem(rack, rack->parent());
+}
+
+void MainWindow::DeleteCard() {
+  QTreeWidgetItem* card = selected_ ? TreeList::Above(selected_, ItemKind::kCard) : nullptr;
+  if (!card || !LevelAllows(kMaster)) return;
+  ClearStatus();
+  QTreeWidgetItem* rack = card->parent();
+  if (!rz::DeleteCard(RackPathOf(rack), TreeList::ItemOf(card).slot)) return;
+  RemoveItem(card, rack);
+}
+
+void MainWindow::ImportDatabase() {
+  if (!LevelAllows(kSuper)) return;
+  ClearStatus();
+  FileChoice choice;
+  choice.mode = FileChoice::Mode::kOpen;
+  choice.patterns = {std::string("*") + kMarkerExtension};
+  const auto marker = Ui().ChooseFile(choice);
+  if (!marker) return;
+  // Unsaved values of the database window go first, or not at all.
+  if (!LeaveSelected(nullptr)) return;
+  if (!rz::ImportDatabase(*marker, configuration_area_)) return;
+  const std::string name = std::filesystem::path(*marker).stem().string();
+  RefillTree();
+  if (QTreeWidgetItem* imported = tree_list_->FindDatabase(name)) {
+    SelectItem(imported);
+  } else {
+    SelectFirstItem();
+  }
+}
+
+void MainWindow::ExportDatabase() {
+  QTreeWidgetItem* database = selected_ ? TreeList::Above(selected_, ItemKind::kDatabase) : nullptr;
+  if (!database || !LevelAllows(kSuper)) return;
+  ClearStatus();
+  const std::string name = TreeList::NameOf(database);
+  FileChoice choice;
+  choice.mode = FileChoice::Mode::kSave;
+  choice.name = name + kMarkerExtension;
+  choice.patterns = {std::string("*") + kMarkerExtension};
+  const auto chosen = Ui().ChooseFile(choice);
+  rz::ExportDatabase(configuration_area_, name, chosen.value_or(std::string()));
 }
 
 }  // namespace rz

@@ -9,18 +9,25 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cardcfg/sensor_library.h"
+#include "database/database_tree.h"
+#include "database/monitored_points.h"
 #include "shell/menu_model.h"
 
 class QLabel;
+class QPoint;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace rz {
 
+class DatabaseWindow;
 class LanguageMessages;
 class MenuBinder;
+class TreeList;
 class ResourceFile;
 class ShellApplication;
 
@@ -63,6 +70,17 @@ class MainWindow : public QObject {
   const MenuBarModel& Menus() const { return menus_; }
   MenuBinder& Binder() const { return *binder_; }
 
+  // The database tree and the item selected in it (nullptr for none).
+  TreeList& Tree() const { return *tree_list_; }
+  QTreeWidgetItem* Selected() const { return selected_; }
+  SelectionKind Selection() const { return selection_; }
+  // The database window while a database item is selected, else nullptr.
+  DatabaseWindow* Database() const { return database_window_.get(); }
+  // The monitored points of the selected database, built when it is chosen.
+  const std::vector<MonitoredPoint>& Points() const { return points_; }
+  // The tree's own menu for the selected item, as the right button opens it.
+  std::vector<MenuEntry> TreeMenu() const;
+
  protected:
   // The window's close button and the Escape key.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +102,43 @@ class MainWindow : public QObject {
   void Escape();
   void Exit();
 
+  // Tree and selection.
+  MenuContext Context() const;
+  void RefillTree();
+  void SelectFirstItem();
+  bool SelectItem(QTreeWidgetItem* item);
+  // Asks the work window of the selection to save before `next` (nullptr:
+  // anything else) is selected; false keeps the selection.
+  bool LeaveSelected(QTreeWidgetItem* next);
+  void ShowDatabaseSaved();
+  void ShowCurrent(QTreeWidgetItem* item);
+  void ClearWorkArea();
+  void BuildPoints(QTreeWidgetItem* item);
+  void ShowTreeMenu(const QPoint& position);
+  bool LevelAllows(int minimum);
+  std::string DatabaseOf(QTreeWidgetItem* item) const;
+  std::string RackPathOf(QTreeWidgetItem* rack) const;
+  void RemoveItem(QTreeWidgetItem* item, QTreeWidgetItem* then_select);
+  // The card level, opened and left here and carried out by the card window.
+  void OpenCardItem(const TreeItem& card, const TreeItem* entry);
+  bool LeaveCard();
+
+  // Database-level commands.
+  void Save();
+  void NewDatabase();
+  void NewRack();
+  void NewStation();
+  void NewMachine();
+  void NewBoard();
+  void CopyDroppedCard();
+  void DeleteDatabase();
+  void DeleteStation();
+  void DeleteMachine();
+  void DeleteRack();
+  void DeleteCard();
+  void ImportDatabase();
+  void ExportDatabase();
+
   ShellApplication& shell_;
   std::string language_code_;
   std::string configuration_area_;
@@ -103,6 +158,14 @@ class MainWindow : public QObject {
   TreeView view_ = TreeView::kArchitectural;
   SelectionKind selection_ = SelectionKind::kNone;
   int last_work_command_ = 0;  // repeated by Refresh
+  std::unique_ptr<TreeList> tree_list_;
+  QTreeWidgetItem* selected_ = nullptr;
+  bool moving_selection_ = false;  // the code sets the current item itself
+  std::string previous_database_;  // selected before the current database
+  std::unique_ptr<DatabaseWindow> database_window_;
+  std::vector<MonitoredPoint> points_;
+  QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)
+  QTreeWidgetItem* drop_target_ = nullptr;  // the item it was dropped on
   bool closing_ = false;
   QTimer clock_;
 };

@@ -113,9 +113,9 @@ std::vector<MenuEntry> DatabaseFileEntries(const MenuContext& context) {
 std::vector<MenuEntry> ViewEntries(const MenuContext& context) {
   const bool plant = context.view == TreeView::kPlant;
   return {
-      Radio(kCmdArchitecturalView, Literal("Architectural View"), !plant,
+      Radio(kCmdArchitecturalView, Cpuc(1130), !plant,
             "DB_VIEW_ARCHITECTURAL"),
-      Radio(kCmdPlantView, Literal("Plant View"), plant, "DB_VIEW_PLANT"),
+      Radio(kCmdPlantView, Cpuc(1131), plant, "DB_VIEW_PLANT"),
   };
 }
 
@@ -264,7 +264,7 @@ MenuBarModel BuildMenuBar(const MenuContext& context) {
     AddCardToolBar(model, context);
   } else {
     AddMenu(model, "FILE", Cpuc(1), DatabaseFileEntries(context), context);
-    AddMenu(model, "DB_VIEW", Literal("View"), ViewEntries(context), context);
+    AddMenu(model, "DB_VIEW", Cpuc(1129), ViewEntries(context), context);
     AddDatabaseToolBar(model, context);
   }
   AddMenu(model, "PDI_PRIV", Zduc(440), PrivilegeEntries(context), context,
@@ -286,13 +286,15 @@ std::vector<MenuEntry> BuildTreeMenu(const MenuContext& context) {
       entries.push_back(Command(kCmdDeleteDatabase, Cpuc(58), kMaster));
       break;
     case SelectionKind::kRack:
-      entries.push_back(Command(kCmdDeleteRack, Literal("Delete Rack"), kMaster));
+      entries.push_back(Command(kCmdNewBoard, Cpuc(109), kSuper));
+      entries.push_back(Separator());
+      entries.push_back(Command(kCmdDeleteRack, Cpuc(1123), kMaster));
       break;
     case SelectionKind::kStation:
-      entries.push_back(Command(kCmdNewMachine, Literal("New Machine"), kMaster));
+      entries.push_back(Command(kCmdNewMachine, Cpuc(199), kMaster));
       entries.push_back(Separator());
       entries.push_back(
-          Command(kCmdDeleteStation, Literal("Delete Station"), kMaster));
+          Command(kCmdDeleteStation, Cpuc(1124), kMaster));
       break;
     case SelectionKind::kMachine:
       entries.push_back(Command(kCmdStripChart, Literal("Strip Chart"), kReadOnly));
@@ -302,7 +304,7 @@ std::vector<MenuEntry> BuildTreeMenu(const MenuContext& context) {
           Command(kCmdAverageChart, Literal("Average Trend"), kReadOnly));
       entries.push_back(Separator());
       entries.push_back(
-          Command(kCmdDeleteMachine, Literal("Delete Machine"), kMaster));
+          Command(kCmdDeleteMachine, Cpuc(1125), kMaster));
       break;
     case SelectionKind::kCard:
       entries.push_back(Command(kCmdImportCard, Cpuc(83), kMaster));

@@ -7,6 +7,7 @@
 
 #include "bitmap.h"
 #include "card_picture.h"
+#include "tree_icons.h"
 
 namespace rz::images {
 namespace {
@@ -67,6 +68,25 @@ TEST(CardPictureTest, LedsSitOnThePanelInTheirColours) {
   }
   // Between the two LED columns the panel shows.
   EXPECT_EQ(PixelOfFile(file, 48, ChannelLed(0, false).y), kPanelColour);
+}
+
+TEST(TreeIconTest, EveryKindHasItsOwnDrawnPicture) {
+  // Each name the tree looks up is a 16 x 16 picture with something drawn
+  // on the tree's background, and no two kinds look alike.
+  std::vector<std::vector<uint8_t>> files;
+  for (const std::string& name : TreeIconNames()) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> file = EncodeBmp(DrawTreeIcon(name));
+    ASSERT_EQ(Le(file, 18, 4), static_cast<uint32_t>(kTreeIconSize));
+    ASSERT_EQ(Le(file, 22, 4), static_cast<uint32_t>(kTreeIconSize));
+    int drawn = 0;
+    for (int y = 0; y < kTreeIconSize; ++y)
+      for (int x = 0; x < kTreeIconSize; ++x) drawn += !(PixelOfFile(file, x, y) == kTreeIconBackground);
+    EXPECT_GT(drawn, kTreeIconSize * kTreeIconSize / 4);
+    for (const auto& other : files) EXPECT_NE(file, other);
+    files.push_back(file);
+  }
+  EXPECT_EQ(files.size(), 5u) << "Database, Rack, ZDU, Plant and Machine";
 }
 
 }  // namespace

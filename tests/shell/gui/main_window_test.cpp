@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +17,7 @@
 #include "shell/menu_binder.h"
 #include "shell/privilege_record.h"
 #include "shell_fixture.h"
+#include "support/plant_builder.h"
 
 namespace rz {
 namespace {
@@ -186,6 +188,11 @@ TEST(MainWindow, TreeViewChosenIsTheViewOfTheNextRun) {
   std::string file_bytes;
   {
     test::ShellFixture f;
+    // The plant view is offered for a database that has monitored points.
+    std::filesystem::create_directories(f.tree.Root() + "/configuration");
+    const test::PlantBuilder plant(f.tree.Root() + "/configuration");
+    plant.Database("Plant1");
+    plant.ChannelBoard(plant.Rack("Plant1", "R1"), 9, "FAN");
     f.Begin();
     EXPECT_EQ(f.shell->Main()->View(), TreeView::kArchitectural);
     f.Menu(kCmdPlantView);

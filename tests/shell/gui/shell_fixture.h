@@ -37,7 +37,21 @@ struct ShellFixture {
     ShellOptions options{std::move(arguments), [this] { return now; }, false};
     shell = std::make_unique<ShellApplication>(options);
   }
-  ~ShellFixture() { shell.reset(); }
+  ~ShellFixture() {
+    // A main window closed by Exit is deleted by a queued call of the
+    // shell; run it before the shell goes, or the window and the message
+    // tables it holds open would outlive the test.
+    QCoreApplication::sendPostedEvents();
+    const bool quit = shell && shell->Finished();
+    shell.reset();
+    // The shell's exit asked the event loop to quit; with no loop running
+    // that request waits and would end the next test's modal windows at
+    // once. A loop run to its end takes the request away.
+    if (quit) {
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
+  }
 
   // Starts the shell and clicks Begin on the splash window.
   void Begin() {
