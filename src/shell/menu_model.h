@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "database/database_tree.h"  // TreeView: the tree's two views
+
 namespace rz {
 
 enum class SelectionKind {
   kNone, kDatabase, kRack, kStation, kMachine, kCard, kEditorEntry,
   kEditorGroup
 };
-enum class TreeView { kArchitectural = 0, kPlant = 1 };
 
 // Card, editor entry and editor group get the card-level menus; every
 // other kind (and none) the database-level ones.
