@@ -103,6 +103,8 @@ bool CardLevel::Open(const std::string& area, const TreeItem& database, const Tr
   return true;
 }
 
+QTabWidget* CardLevel::WorkArea() const { return notebook_; }
+
 void CardLevel::ClearWorkArea() {
   // The notebook owns the card main window's form; the window object goes
   // with it.

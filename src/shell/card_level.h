@@ -67,7 +67,7 @@ class CardLevel : public QObject {
 
   // For the tests and the benchmark: the card's state and windows.
   CardSession& Session() { return session_; }
-  QTabWidget* WorkArea() const { return notebook_; }
+  QTabWidget* WorkArea() const;
   CardMainWindow* Window() const { return window_.get(); }
   // Pushes the configuration into the card main window again.
   void Refill();
