@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -304,6 +305,60 @@ TEST(CardLevel, ReadFailureShowsItsMessages) {
   EXPECT_EQ(f.ui.Errors(), (std::vector<std::string>{FormatMessage(f.Zduc(1074), 7),
                                                      f.Cpuc(160)}));
   EXPECT_EQ(f.level->Session().Config().slot_number, 7);
+}
+
+// A serial port whose device does not exist: every exchange fails at once.
+TEST(CardLevel, FailedExchangesShowTheirMessagesAndChangeNothing) {
+  CardFixture f;
+  ASSERT_TRUE(f.Open(5));
+  ::setenv("RZ_COM1", (f.tree.Root() + "/no-such-device").c_str(), 1);
+  f.level->Dispatch(kCmdSerialCom1);
+  SetPrivilegeLevel(kUser);
+  const struct {
+    int command;
+    std::vector<int> zduc_errors;
+  } cases[] = {
+      {kCmdSendCfg, {197, 513}},              // the slot check cannot read the card
+      {kCmdGlobalStatus, {197}},
+      {kCmdSystemIdentification, {197}},
+      {kCmdFurtherStatus, {197}},
+      {kCmdCardIdentification, {197}},        // card command 22
+      {kCmdDebugOperations, {197}},           // card command 23
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    f.ui.Clear();
+    f.level->Dispatch(c.command);
+    std::vector<std::string> expected;
+    for (int number : c.zduc_errors) expected.push_back(f.Zduc(number));
+    EXPECT_EQ(f.ui.Errors(), expected);
+    EXPECT_EQ(f.level->WorkArea()->count(), 1);
+    EXPECT_EQ(f.level->Session().Config().download_time, 0);
+    EXPECT_FALSE(f.level->Session().Changed());
+  }
+  ::unsetenv("RZ_COM1");
+}
+
+TEST(CardLevel, CommandsThatOpenWindowsOfTheirOwn) {
+  CardFixture f;
+  ASSERT_TRUE(f.Open(5));
+  const struct {
+    int command;
+    const char* window;
+  } cases[] = {{kCmdSummary, "SummaryWindow"}, {kCmdDebugRead, "DebugRead"},
+               {kCmdDebugWrite, "DebugWrite"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    f.level->Dispatch(c.command);
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == c.window && w->isVisible()) shown = w;
+    EXPECT_TRUE(shown);
+  }
+  f.level->Dispatch(kCmdInvalidItem);
+  ASSERT_EQ(f.ui.Windows().size(), 1u);
+  EXPECT_EQ(f.ui.Windows()[0].text, f.Zduc(132));
+  EXPECT_EQ(f.ui.Windows()[0].title, f.Zduc(193));
 }
 
 std::vector<QString> PageNames(QTabWidget* notebook) {
