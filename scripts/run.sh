@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program, stages its run-time tree (bin/, Database/, Image/,
-# configuration/) and starts it from bin/.
+# configuration/ with the demo plant) and starts it from bin/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -9,6 +9,9 @@ rz_start_rpcbind
 build_dir=${RZ_BUILD_DIR:-build}
 rz_build "$build_dir"
 stage=$build_dir/stage
+# The demo plant goes into the staged configuration area once, while it
+# holds no database; the user's own changes are kept from run to run.
+"$stage/bin/mkdemo" "$stage/configuration"
 echo "Run-time tree staged in $stage"
 # Without a display the window can still run offscreen (for scripted checks).
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

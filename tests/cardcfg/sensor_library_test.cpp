@@ -236,9 +236,8 @@ TEST_F(SensorLibraryTest, LoadFindsTheFileAlongTheSearchPath) {
 // The library shipped with the program: every family present, every default
 // storable in a card record.
 TEST_F(SensorLibraryTest, ShippedLibraryHoldsUsableDefaults) {
-  // Found beside this source file, so the test runs from any folder.
-  const auto shipped = std::filesystem::path(__FILE__).parent_path() /
-                       "../../resources/database/sens_rz.txt";
+  // Found in the source tree's resources, so the test runs from any folder.
+  const auto shipped = std::filesystem::path(RZ_RESOURCE_DIR) / "database/sens_rz.txt";
   ASSERT_TRUE(library_.LoadFile(shipped.string()));
   EXPECT_TRUE(ui_.Windows().empty());
   for (int family : {kFamilyAc, kFamilyDc, kFamilyAdc}) {
