@@ -75,6 +75,9 @@ bool CardLevel::Open(const std::string& area, const TreeItem& database, const Tr
   if (session_.IsOpen() && session_.RackPath() == path && session_.Slot() == card.slot &&
       notebook_ && work_area_ == work_area)
     return true;
+  // Another card's changes are never dropped on the way: its leaving check
+  // runs first, and a cancel keeps it open.
+  if (session_.IsOpen() && !Leave()) return false;
   if (!session_.Open(path, card.slot)) return false;
   area_ = area;
   database_ = database.text;
@@ -137,7 +140,6 @@ bool CardLevel::Leave() {
   if (!session_.Leave()) return false;
   session_.Close();
   ClearWorkArea();
-  route_.reset();
   last_work_command_ = 0;
   return true;
 }

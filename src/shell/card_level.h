@@ -42,8 +42,10 @@ class CardLevel : public QObject {
 
   // Opens the card of `card` (a card item) in `rack` of `database` and
   // fills `work_area` with its card main window. Opening the card already
-  // open keeps it as it is. False when the card cannot be read (the reason
-  // has been shown) or `card` is no card item (the consistency error).
+  // open keeps it as it is; opening another runs the open one's leaving
+  // check first. False when that check keeps the open card, when the card
+  // cannot be read (the reason has been shown) or `card` is no card item
+  // (the consistency error).
   bool Open(const std::string& area, const TreeItem& database, const TreeItem& rack,
             const TreeItem& card, QWidget* work_area);
   bool IsOpen() const { return session_.IsOpen(); }

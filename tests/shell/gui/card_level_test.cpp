@@ -246,6 +246,21 @@ TEST(CardLevel, LeavingWithAndWithoutSaving) {
   }
 }
 
+TEST(CardLevel, OpeningAnotherCardChecksTheOpenOneFirst) {
+  CardFixture f;
+  ASSERT_TRUE(f.Open(5));
+  SetText(f.level->Session().Config().out_tag[0], "EDITED");
+  f.ui.QueueAnswer(Button::kCancel);
+  EXPECT_FALSE(f.Open(7));
+  EXPECT_EQ(f.level->Session().Slot(), 5);
+  EXPECT_EQ(f.Field("E_SLOT"), "5");
+  f.ui.QueueAnswer(Button::kYes);
+  ASSERT_TRUE(f.Open(7));
+  EXPECT_EQ(f.Field("E_SLOT"), "7");
+  EXPECT_EQ(GetText(f.OnFile(5)->out_tag[0]), "EDITED");
+  EXPECT_EQ(f.work_area.findChildren<QTabWidget*>().size(), 1);
+}
+
 TEST(CardLevel, SaveNeedsTheMasterLevelAndWritesTheSlot) {
   CardFixture f;
   ASSERT_TRUE(f.Open(5));
