@@ -60,6 +60,18 @@ QWidget* OpenSystemIdentificationWindow(CardRoute& route, QWidget* parent) {
   return window;
 }
 
+QWidget* ReadSystemIdentification(CardRoute& route) {
+  const auto fields = ReadCardIdentification(route);
+  if (!fields) return nullptr;
+  QWidget* page = LoadForm("SystemIdentification");
+  if (!page) {
+    AssertionFailure(__FILE__, __LINE__);  // the form ships in menu.znc
+    return nullptr;
+  }
+  FillSystemIdentification(page, *fields);
+  return page;
+}
+
 QWidget* OpenDebugWindow(DebugWindow which, QWidget* parent) {
   const bool read = which == DebugWindow::kRead;
   const char* name = read ? "DebugRead" : "DebugWrite";

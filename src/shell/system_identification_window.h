@@ -19,6 +19,12 @@ void FillSystemIdentification(QWidget* window, const IdentificationFields& field
 // window is created (nullptr); nullptr too when the form cannot be loaded.
 QWidget* OpenSystemIdentificationWindow(CardRoute& route, QWidget* parent = nullptr);
 
+// Reads the card's identification through `route` and fills a
+// SystemIdentification form that is neither parented nor shown: the card
+// level puts it into the main window's work area. nullptr after a failed
+// exchange (message 197 shown) or when the form cannot be loaded.
+QWidget* ReadSystemIdentification(CardRoute& route);
+
 enum class DebugWindow { kRead, kWrite };
 
 // Shows the DebugRead or DebugWrite window; when one of that name is open

@@ -1,0 +1,57 @@
+// Card-level command rules and the status latch lines.
+#include "shell/card_level_rules.h"
+
+#include "base/messages.h"
+#include "base/privilege_level.h"
+#include "shell/command_codes.h"
+
+namespace rz {
+
+bool CardLevelHandles(int command) {
+  switch (command) {
+    case kCmdSave:
+    case kCmdExportCard:
+    case kCmdImportCard:
+      return true;
+    case kCmdSetReadOnly:
+    case kCmdSetUser:
+    case kCmdSetMaster:
+    case kCmdSetSuper:
+    case kCmdHelpContents:
+    case kCmdChangePasswords:
+      return false;
+    default:
+      return command >= kCmdCardFirst && command <= kCmdCardLast;
+  }
+}
+
+bool IsWorkAreaCommand(int command) {
+  return command == kCmdGlobalStatus || command == kCmdSystemIdentification ||
+         command == kCmdFurtherStatus;
+}
+
+std::optional<int> CardCommandOf(int command) {
+  if (command == kCmdCardIdentification) return 22;
+  if (command == kCmdDebugOperations) return 23;
+  return std::nullopt;
+}
+
+int LevelNeeded(int command) {
+  if (command == kCmdSave) return kMaster;
+  if (command == kCmdSendCfg) return kUser;
+  return kReadOnly;
+}
+
+std::optional<std::vector<std::string>> StatusLatchLines(const Words& answer) {
+  if (answer.size() < kLatchesAnswerWords) return std::nullopt;
+  static const char* const kNames[] = {
+      "Speed Inputs", "Channel 1", "Channel 2", "Channel 3", "Channel 4",
+      "Channels 1-2", "Channels 3-4", "Processing, Signals and Tracking", "Card Controls"};
+  std::vector<std::string> lines;
+  for (size_t word = 0; word < kLatchesAnswerWords - 1; ++word)
+    lines.push_back(FormatMessage("%s: 0x%04x", std::string(kNames[word]),
+                                  static_cast<unsigned>(answer[word + 1])));
+  return lines;
+}
+
+}  // namespace rz
