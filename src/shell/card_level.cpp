@@ -137,11 +137,23 @@ void CardLevel::Entry(int command) {
 }
 
 bool CardLevel::Leave() {
+  if (!CheckLeave()) return false;
+  Close();
+  return true;
+}
+
+bool CardLevel::CheckLeave() {
+  if (!session_.IsOpen()) return true;
   if (!session_.Leave()) return false;
+  // An answer of no put the stored copy back: the window shows it again.
+  Refill();
+  return true;
+}
+
+void CardLevel::Close() {
   session_.Close();
   ClearWorkArea();
   last_work_command_ = 0;
-  return true;
 }
 
 SerialRoute& CardLevel::Route() {

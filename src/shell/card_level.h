@@ -56,6 +56,12 @@ class CardLevel : public QObject {
   // The leaving check; false keeps the selection where it is. After a true
   // the card is closed and its windows leave the work area.
   bool Leave();
+  // The leaving check alone: the changes are stored or put back and the
+  // card stays open, for a check that may not be followed by a move (the
+  // tree refilled, an import refused). False when the user keeps them.
+  bool CheckLeave();
+  // Closes the card without a check: its tree item is gone.
+  void Close();
 
   // Carries out a card command (CardLevelHandles(command)).
   void Dispatch(int command);

@@ -24,6 +24,8 @@
 #include "database/rack_file.h"
 #include "database/record_files.h"
 #include "shell/about_dialog.h"
+#include "shell/card_level.h"
+#include "shell/card_level_rules.h"
 #include "shell/command_codes.h"
 #include "shell/database_window.h"
 #include "shell/menu_binder.h"
@@ -147,6 +149,10 @@ bool MainWindow::BindControls() {
   if (QtUserInterface* ui = shell_.Interface())
     ui->SetStatusSink([this](const std::string& text) { SetStatus(text); });
 
+  // A read configuration changes what the privilege display and the menus
+  // show; the card level says so through ShowLevel.
+  card_level_ = std::make_unique<CardLevel>(shell_.Record(), language_code_,
+                                            [this] { ShowLevel(); });
   tree_list_ = std::make_unique<TreeList>(
       tree_, [this](QTreeWidgetItem* source, QTreeWidgetItem* target) {
         drop_source_ = source;
@@ -181,6 +187,7 @@ MainWindow::~MainWindow() {
   moving_selection_ = true;
   if (tree_) tree_->disconnect(this);
   database_window_.reset();
+  card_level_.reset();
   tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
   // Shut-down: the tree view and the rest of the record go to the file
@@ -201,6 +208,12 @@ void MainWindow::Show() {
 }
 
 void MainWindow::Dispatch(int command) {
+  // The open card carries out its own commands, its serial port choice,
+  // Save and Refresh included.
+  if (IsCardLevel(selection_) && card_level_->IsOpen() && CardLevel::Handles(command)) {
+    card_level_->Dispatch(command);
+    return;
+  }
   if (auto level = LevelOfCommand(command)) {
     SetLevel(*level);
     return;
@@ -310,11 +323,17 @@ MenuContext MainWindow::Context() const {
   context.serial_port = shell_.Record().serial_port;
   context.tree_has_database = tree_ && tree_->topLevelItemCount() > 0;
   context.is_implemented = Implemented;
+  // The tree's menu of an open card offers the card's own commands too.
+  if (IsCardLevel(selection_) && card_level_ && card_level_->IsOpen())
+    context.is_implemented = [](int command) {
+      return CardLevelHandles(command) || Implemented(command);
+    };
   return context;
 }
 
 void MainWindow::RebuildMenus() {
-  menus_ = BuildMenuBar(Context());
+  menus_ = IsCardLevel(selection_) && card_level_->IsOpen() ? card_level_->Menus(Context())
+                                                            : BuildMenuBar(Context());
   binder_->Render(menus_);
 }
 
@@ -359,7 +378,7 @@ void MainWindow::Exit() {
   // A card goes through its leaving check; the database window is checked
   // and, when its values are invalid, the user may stay to correct them.
   if (selected_ && IsCardLevel(selection_)) {
-    LeaveCard();
+    if (!LeaveCard()) return;
   } else if (database_window_) {
     if (!database_window_->Validate()) {
       const std::string question = MessageOr(kCpucMessages, 555, "");
@@ -395,8 +414,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- The tree and its selection.
 
 void MainWindow::RefillTree() {
-  // The items go, and with them the selection and its database window.
+  // The items go, and with them the selection and its work window; the
+  // callers have run the leaving check.
   database_window_.reset();
+  card_level_->Close();
   selected_ = nullptr;
   selection_ = SelectionKind::kNone;
   drop_source_ = drop_target_ = nullptr;
@@ -431,6 +452,7 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
     return false;
   }
   ClearStatus();
+  CloseCardUnlessBelow(item);
   const std::string old_database = selected_ ? DatabaseOf(selected_) : std::string();
   selected_ = item;
   ShowCurrent(item);
@@ -524,6 +546,7 @@ void MainWindow::RemoveItem(QTreeWidgetItem* item, QTreeWidgetItem* then_select)
   for (QTreeWidgetItem* above = selected_; above; above = above->parent()) {
     if (above == item) {
       ClearWorkArea();
+      card_level_->Close();
       selected_ = nullptr;
       selection_ = SelectionKind::kNone;
       break;
@@ -571,15 +594,29 @@ bool MainWindow::LevelAllows(int minimum) {
   return false;
 }
 
-// ---- The card level's two hooks: the card window and its dispatch are
-// wired here; until then a card shows nothing and is always left.
+// ---- The card level.
 
 void MainWindow::OpenCardItem(const TreeItem& card, const TreeItem* entry) {
-  (void)card;
-  (void)entry;
+  QTreeWidgetItem* rack = TreeList::Above(selected_, ItemKind::kRack);
+  QTreeWidgetItem* database = TreeList::Above(selected_, ItemKind::kDatabase);
+  if (!rack || !database) {
+    ShowError(kTextCardItemMissing);
+    return;
+  }
+  if (!card_level_->Open(configuration_area_, TreeList::ItemOf(database), TreeList::ItemOf(rack),
+                         card, work_))
+    return;
+  if (entry) card_level_->Entry(entry->command);
 }
 
-bool MainWindow::LeaveCard() { return true; }
+bool MainWindow::LeaveCard() { return card_level_->CheckLeave(); }
+
+void MainWindow::CloseCardUnlessBelow(QTreeWidgetItem* next) {
+  if (!card_level_->IsOpen() || !selected_) return;
+  QTreeWidgetItem* open_card = TreeList::Above(selected_, ItemKind::kCard);
+  if (open_card && next && TreeList::Above(next, ItemKind::kCard) == open_card) return;
+  card_level_->Close();
+}
 
 // ---- Database-level commands.
 

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace rz {
 
+class CardLevel;
 class DatabaseWindow;
 class LanguageMessages;
 class MenuBinder;
@@ -76,6 +77,8 @@ class MainWindow : public QObject {
   SelectionKind Selection() const { return selection_; }
   // The database window while a database item is selected, else nullptr.
   DatabaseWindow* Database() const { return database_window_.get(); }
+  // The card level: the open card, its windows and commands.
+  CardLevel& Card() const { return *card_level_; }
   // The monitored points of the selected database, built when it is chosen.
   const std::vector<MonitoredPoint>& Points() const { return points_; }
   // The tree's own menu for the selected item, as the right button opens it.
@@ -119,9 +122,12 @@ class MainWindow : public QObject {
   std::string DatabaseOf(QTreeWidgetItem* item) const;
   std::string RackPathOf(QTreeWidgetItem* rack) const;
   void RemoveItem(QTreeWidgetItem* item, QTreeWidgetItem* then_select);
-  // The card level, opened and left here and carried out by the card window.
+  // The card level: opened, checked and closed here, carried out by the
+  // card level object.
   void OpenCardItem(const TreeItem& card, const TreeItem* entry);
   bool LeaveCard();
+  // Closes the open card unless `next` lies below its card item.
+  void CloseCardUnlessBelow(QTreeWidgetItem* next);
 
   // Database-level commands.
   void Save();
@@ -163,6 +169,7 @@ class MainWindow : public QObject {
   bool moving_selection_ = false;  // the code sets the current item itself
   std::string previous_database_;  // selected before the current database
   std::unique_ptr<DatabaseWindow> database_window_;
+  std::unique_ptr<CardLevel> card_level_;
   std::vector<MonitoredPoint> points_;
   QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)
   QTreeWidgetItem* drop_target_ = nullptr;  // the item it was dropped on
