@@ -39,6 +39,7 @@
 #include "shell/startup_rules.h"
 #include "shell/tree_list.h"
 #include "shell/tree_navigation.h"
+#include "shell/viewer_launch.h"
 #include "ui/assertion.h"
 #include "ui/find_control.h"
 #include "ui/form_loader.h"
@@ -75,6 +76,10 @@ bool Implemented(int command) {
     case kCmdDeleteMachine:
     case kCmdImportDatabase:
     case kCmdExportDatabase:
+    case kCmdStripChart:
+    case kCmdBarChart:
+    case kCmdTrendChart:
+    case kCmdAverageChart:
       return true;
     default:
       return ShellImplementsCommand(command);
@@ -244,6 +249,10 @@ void MainWindow::Dispatch(int command) {
     case kCmdDeleteCard: DeleteCard(); break;
     case kCmdImportDatabase: ImportDatabase(); break;
     case kCmdExportDatabase: ExportDatabase(); break;
+    case kCmdStripChart:
+    case kCmdBarChart:
+    case kCmdTrendChart:
+    case kCmdAverageChart: StartChartViewer(command); break;
     case kCmdChangePasswords: ChangePasswords(); break;
     case kCmdAbout: ShowAboutDialog(window_); break;
     case kCmdHelpContents: HelpSystem::Instance().Show(HelpContext()); break;
@@ -592,6 +601,22 @@ bool MainWindow::LevelAllows(int minimum) {
   if (shell_.Levels().Level() >= minimum) return true;
   ShowMessage(kCpucMessages, kMsgPrivilegeTooLow);
   return false;
+}
+
+// ---- The chart viewers: separate programs, started for the selected
+// machine and not waited for; a viewer that is not installed is silently
+// not started.
+
+void MainWindow::StartChartViewer(int command) {
+  if (!selected_ || TreeList::KindOf(selected_) != ItemKind::kMachine) return;
+  QTreeWidgetItem* station = TreeList::Above(selected_, ItemKind::kStation);
+  ChartViewerRequest request;
+  request.language = language_code_;
+  request.machine = TreeList::NameOf(selected_);
+  request.station = station ? TreeList::NameOf(station) : std::string();
+  request.database = DatabaseOf(selected_);
+  request.configuration_area = configuration_area_;
+  if (const auto launch = ChartViewerCommand(command, request)) StartViewer(*launch);
 }
 
 // ---- The card level.

@@ -144,6 +144,7 @@ class MainWindow : public QObject {
   void DeleteCard();
   void ImportDatabase();
   void ExportDatabase();
+  void StartChartViewer(int command);
 
   ShellApplication& shell_;
   std::string language_code_;

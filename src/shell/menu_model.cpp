@@ -297,11 +297,10 @@ std::vector<MenuEntry> BuildTreeMenu(const MenuContext& context) {
           Command(kCmdDeleteStation, Cpuc(1124), kMaster));
       break;
     case SelectionKind::kMachine:
-      entries.push_back(Command(kCmdStripChart, Literal("Strip Chart"), kReadOnly));
-      entries.push_back(Command(kCmdBarChart, Literal("Bar Chart"), kReadOnly));
-      entries.push_back(Command(kCmdTrendChart, Literal("Trend"), kReadOnly));
-      entries.push_back(
-          Command(kCmdAverageChart, Literal("Average Trend"), kReadOnly));
+      entries.push_back(Command(kCmdStripChart, Cpuc(1132), kReadOnly));
+      entries.push_back(Command(kCmdBarChart, Cpuc(1133), kReadOnly));
+      entries.push_back(Command(kCmdTrendChart, Cpuc(1134), kReadOnly));
+      entries.push_back(Command(kCmdAverageChart, Cpuc(1135), kReadOnly));
       entries.push_back(Separator());
       entries.push_back(
           Command(kCmdDeleteMachine, Cpuc(1125), kMaster));
