@@ -2,6 +2,7 @@
 // that its files are exactly what the program itself would write.
 #include "mkdemo/demo_plant.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 struct DemoRack {
   std::string name;
   std::string description;
+  std::string location;  // at most 63 bytes
   std::vector<DemoCardPlan> cards;
 };
 
@@ -31,11 +33,11 @@ struct DemoMachine {
 
 std::vector<DemoRack> Racks() {
   return {
-      {"Rack1", "Turbine hall, unit 1",
+      {"Rack1", "Turbine hall, unit 1", "Power station, turbine hall 1",
        {{2, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1", true, 2},
         {3, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1B", true, 4},
         {4, "Rack1", "Unit 1 feed pump house", "FP1", "M-FP1", "P1", true, 0}}},
-      {"Rack2", "Turbine hall, unit 2",
+      {"Rack2", "Turbine hall, unit 2", "Power station, turbine hall 2",
        {{2, "Rack2", "Unit 2 turbine hall", "TG2", "GEN2", "T2", true, 2},
         {5, "Rack2", "Unit 2 feed pump house", "FP2", "M-FP2", "P2", false, 4}}},
   };
@@ -65,6 +67,12 @@ std::string WriteDemoRack(const std::string& area, const DemoRack& rack) {
   if (!CreateRack(area, kDemoDatabase, rack.name, rack.description))
     return "cannot create rack " + rack.name;
   const std::string path = RackPath(area, kDemoDatabase, rack.name);
+  // The rack's location, the first text of its settings: served by the
+  // serial line, so no rack CPU flag and no host name.
+  auto record = std::make_unique<RackRecord>();
+  if (!ReadRackRecord(path, *record)) return "cannot read rack " + rack.name;
+  std::memcpy(record->settings, rack.location.c_str(), rack.location.size() + 1);
+  if (!WriteRackRecord(path, *record)) return "cannot write rack " + rack.name;
   for (const DemoCardPlan& plan : rack.cards) {
     auto card = std::make_unique<CardConfig>(MakeDemoCard(plan));
     SlotEntry entry{};
