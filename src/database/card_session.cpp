@@ -8,18 +8,9 @@
 #include "cardcfg/cfg_file.h"
 #include "database/database_operations.h"
 #include "database/rack_file.h"
+#include "database/rack_settings.h"
 
 namespace rz {
-namespace {
-
-// The rack settings at the start of the record's first settings area: the
-// location text, then the flag of a rack CPU on the network.
-constexpr size_t kLocationSize = 64;
-constexpr size_t kRackCpuFlagOffset = 64;
-constexpr size_t kHostNameOffset = 65;
-constexpr size_t kHostNameSize = 67;
-
-}  // namespace
 
 CardSession::CardSession()
     : rack_(std::make_unique<RackRecord>()),
@@ -57,17 +48,11 @@ void CardSession::Close() {
 
 std::string CardSession::RackName() const { return GetText(rack_->name); }
 
-std::string CardSession::Location() const {
-  const char* text = reinterpret_cast<const char*>(rack_->settings);
-  return std::string(text, strnlen(text, kLocationSize));
-}
+std::string CardSession::Location() const { return ReadRackGeneral(*rack_).location; }
 
-bool CardSession::RackNetworked() const { return rack_->settings[kRackCpuFlagOffset] != 0; }
+bool CardSession::RackNetworked() const { return ReadRackGeneral(*rack_).cpu_present; }
 
-std::string CardSession::NetworkAddress() const {
-  const char* text = reinterpret_cast<const char*>(rack_->settings + kHostNameOffset);
-  return std::string(text, strnlen(text, kHostNameSize));
-}
+std::string CardSession::NetworkAddress() const { return ReadRackGeneral(*rack_).host_name; }
 
 bool CardSession::Changed() const {
   return std::memcmp(config_.get(), stored_.get(), sizeof(CardConfig)) != 0;

@@ -2,7 +2,6 @@
 // that its files are exactly what the program itself would write.
 #include "mkdemo/demo_plant.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "database/database_operations.h"
 #include "database/database_paths.h"
 #include "database/rack_file.h"
+#include "database/rack_settings.h"
 #include "database/record_files.h"
 #include "mkdemo/demo_cards.h"
 
@@ -71,7 +71,9 @@ std::string WriteDemoRack(const std::string& area, const DemoRack& rack) {
   // serial line, so no rack CPU flag and no host name.
   auto record = std::make_unique<RackRecord>();
   if (!ReadRackRecord(path, *record)) return "cannot read rack " + rack.name;
-  std::memcpy(record->settings, rack.location.c_str(), rack.location.size() + 1);
+  RackGeneral general = ReadRackGeneral(*record);
+  general.location = rack.location;
+  WriteRackGeneral(*record, general);
   if (!WriteRackRecord(path, *record)) return "cannot write rack " + rack.name;
   for (const DemoCardPlan& plan : rack.cards) {
     auto card = std::make_unique<CardConfig>(MakeDemoCard(plan));
