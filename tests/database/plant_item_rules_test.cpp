@@ -28,6 +28,8 @@ class PlantItemRulesTest : public test::PlantTest {
       if (entries_.size() < static_cast<size_t>(number)) entries_.resize(number);
       entries_[number - 1] = {number, text};
     }
+    // The fixture opened the table with its own texts: open it again with these.
+    MessageTables::Instance().Clear();
     MessageTables::Instance().Open(kCpucMessages, &entries_);
     ASSERT_TRUE(CreateDatabase(area_, "Plant", ""));
     ASSERT_TRUE(CreateStation(area_, "Plant", "North", "first hall"));
@@ -105,9 +107,12 @@ TEST_F(PlantItemRulesTest, PeriodsMustLieBetweenOneSecondAndOneDay) {
     rules.SetNormalInterval(c.normal);
     rules.SetAlarmInterval(c.alarm);
     rules.SetAveragingPeriod(c.averaging);
-    EXPECT_EQ(rules.Validate(), c.errors.empty());
     EXPECT_EQ(rules.Save(), c.errors.empty());
-    EXPECT_EQ(Errors(), c.errors) << "shown once by Save, once by Validate";
+    EXPECT_EQ(Errors(), c.errors);
+    const auto saved = ReadMachine(MachinePath(area_, "Plant", "North", "Pump"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->record.setting_d, c.errors.empty() ? c.averaging : 86400)
+        << "a refused save leaves the file as the first case wrote it";
   }
 }
 

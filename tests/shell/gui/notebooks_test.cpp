@@ -63,7 +63,7 @@ void ChooseRack(TreeFixture& f, const QString& rack) {
   const int index = combo->findText(rack);
   ASSERT_GE(index, 0) << rack.toStdString();
   combo->setCurrentIndex(index);
-  emit combo->activated(index);
+  Q_EMIT combo->activated(index);
 }
 
 QListWidgetItem* PointItem(TreeFixture& f, const QString& starts_with) {
