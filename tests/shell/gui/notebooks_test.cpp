@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/fixed_text.h"
@@ -223,6 +225,46 @@ TEST(Notebooks, ReadOnlyBelowLevelTwo) {
 
   f.Level(kMaster);
   EXPECT_FALSE(Control<QLineEdit>(f, "TAG")->isReadOnly());
+}
+
+// The notebook pages in each language, saved beside the window screenshots
+// when RZ_SCREENSHOTS names a folder (the notebook is part of the main
+// window, which the recorder saves only when it is first shown).
+TEST(Notebooks, PagesSpeakTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* storage_tab;
+    const char* points_tab;
+    const char* interval;
+  };
+  const Case cases[] = {
+      {"en", "Storage", "Points", "Storage interval"},
+      {"de", "Speicherung", "Messstellen", "Speicherintervall"},
+      {"fr", "Enregistrement", "Points", "Intervalle d'enregistrement"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    TreeFixture f(c.language);
+    Open(f);
+    f.Select(f.Item({"Plant1", "S1", "M1"}));
+    auto* note = Control<QTabWidget>(f, "MachineNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->tabText(1).toStdString(), c.storage_tab);
+    EXPECT_EQ(note->tabText(2).toStdString(), c.points_tab);
+    EXPECT_EQ(Control<QLabel>(f, "P_INTERVAL")->text().toStdString(), c.interval);
+    ChooseRack(f, "R1");
+    EXPECT_EQ(Control<QComboBox>(f, "E_RACK")->itemText(0).toStdString().front(), '(');
+    const char* folder = std::getenv("RZ_SCREENSHOTS");
+    for (int page = 0; folder && page < note->count(); ++page) {
+      note->setCurrentIndex(page);
+      f.Main().Window()->grab().save(QString("%1/notebook_%2_machine_%3.png")
+                                         .arg(folder, c.language).arg(page));
+    }
+    f.ui.QueueAnswer(Button::kNo);
+    f.Select(f.Item({"Plant1", "S1"}));
+    if (folder)
+      f.Main().Window()->grab().save(QString("%1/notebook_%2_station.png").arg(folder, c.language));
+  }
 }
 
 }  // namespace
