@@ -407,8 +407,8 @@ void MainWindow::Exit() {
     if (!notebook_->Validate()) {
       const std::string question = MessageOr(kCpucMessages, 555, "");
       if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
-    } else if (notebook_->SaveOnLeave()) {
-      ShowNotebookSaved();
+    } else {
+      notebook_->SaveOnLeave();
     }
   }
   closing_ = true;
@@ -535,8 +535,11 @@ bool MainWindow::LeaveSelected(QTreeWidgetItem* next) {
     return LeaveCard();
   }
   if (notebook_) {
+    // Only a save moves the names and claims: building the points again
+    // otherwise would repeat their messages for nothing.
+    const bool changed = notebook_->Changed();
     if (!notebook_->SaveOnLeave()) return false;
-    ShowNotebookSaved();
+    if (changed && !notebook_->Changed()) ShowNotebookSaved();
     return true;
   }
   if (!database_window_) return true;

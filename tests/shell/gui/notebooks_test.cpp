@@ -227,6 +227,34 @@ TEST(Notebooks, ReadOnlyBelowLevelTwo) {
   EXPECT_FALSE(Control<QLineEdit>(f, "TAG")->isReadOnly());
 }
 
+TEST(Notebooks, ExitOffersTheChangedMachineForSaving) {
+  struct Case {
+    const char* name;
+    std::vector<Button> answers;  // to message 555 for an invalid name, else to message 36
+    bool exits;
+    const char* saved_description;
+  };
+  const Case cases[] = {
+      {"", {Button::kNo}, false, "M1 train"},
+      {"M1", {Button::kYes}, true, "Changed"},
+      {"M1", {Button::kNo}, true, "M1 train"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.exits));
+    TreeFixture f;
+    Open(f);
+    f.Select(f.Item({"Plant1", "S1", "M1"}));
+    Control<QLineEdit>(f, "TAG")->setText(c.name);
+    Control<QLineEdit>(f, "DESC")->setText("Changed");
+    for (Button answer : c.answers) f.ui.QueueAnswer(answer);
+    f.Menu(kCmdExit);
+    EXPECT_EQ(f.shell->Finished(), c.exits);
+    auto machine = ReadMachine(MachinePath(f.Area(), "Plant1", "S1", "M1"));
+    ASSERT_TRUE(machine);
+    EXPECT_STREQ(machine->record.description, c.saved_description);
+  }
+}
+
 // The notebook pages in each language, saved beside the window screenshots
 // when RZ_SCREENSHOTS names a folder (the notebook is part of the main
 // window, which the recorder saves only when it is first shown).
