@@ -28,6 +28,7 @@
 #include "shell/card_level_rules.h"
 #include "shell/command_codes.h"
 #include "shell/database_window.h"
+#include "shell/machine_notebook.h"
 #include "shell/menu_binder.h"
 #include "shell/modify_password_dialog.h"
 #include "shell/new_board_dialog.h"
@@ -37,6 +38,7 @@
 #include "shell/program_identity.h"
 #include "shell/shell_application.h"
 #include "shell/startup_rules.h"
+#include "shell/station_notebook.h"
 #include "shell/tree_list.h"
 #include "shell/tree_navigation.h"
 #include "shell/viewer_launch.h"
@@ -192,6 +194,7 @@ MainWindow::~MainWindow() {
   moving_selection_ = true;
   if (tree_) tree_->disconnect(this);
   database_window_.reset();
+  notebook_.reset();
   card_level_.reset();
   tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
@@ -235,6 +238,10 @@ void MainWindow::Dispatch(int command) {
     case kCmdSelectItem: SelectItem(tree_->currentItem()); break;
     case kCmdCheckLeave: LeaveSelected(nullptr); break;
     case kCmdSave: Save(); break;
+    case kCmdMachinePage1:
+    case kCmdMachinePage2:
+      if (notebook_) notebook_->PageEvent(command, points_);
+      break;
     case kCmdShowMessage92: ShowMessage(kCpucMessages, kMsgNotAvailable); break;
     case kCmdCopyCard: CopyDroppedCard(); break;
     case kCmdNewDatabase: NewDatabase(); break;
@@ -279,6 +286,7 @@ void MainWindow::SetLevel(int level) {
 void MainWindow::ShowLevel() {
   level_->setText(QString::fromStdString(shell_.Levels().StatusText()));
   if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
+  if (notebook_) notebook_->SetLevel(shell_.Levels().Level());
   RebuildMenus();
 }
 
@@ -395,6 +403,13 @@ void MainWindow::Exit() {
     } else if (database_window_->SaveOnLeave()) {
       ShowDatabaseSaved();
     }
+  } else if (notebook_) {
+    if (!notebook_->Validate()) {
+      const std::string question = MessageOr(kCpucMessages, 555, "");
+      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+    } else {
+      notebook_->SaveOnLeave();
+    }
   }
   closing_ = true;
   // Acquisition is not running without the monitoring layer. The record,
@@ -426,6 +441,7 @@ void MainWindow::RefillTree() {
   // The items go, and with them the selection and its work window; the
   // callers have run the leaving check.
   database_window_.reset();
+  notebook_.reset();
   card_level_->Close();
   selected_ = nullptr;
   selection_ = SelectionKind::kNone;
@@ -485,6 +501,7 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
       ClearWorkArea();
       item->setExpanded(true);
       BuildPoints(item);
+      OpenNotebook(item);
       break;
     case ItemKind::kCard:
     case ItemKind::kEditorGroup:
@@ -517,10 +534,49 @@ bool MainWindow::LeaveSelected(QTreeWidgetItem* next) {
     if (next && card && TreeList::Above(next, ItemKind::kCard) == card) return true;
     return LeaveCard();
   }
+  if (notebook_) {
+    // Only a save moves the names and claims: building the points again
+    // otherwise would repeat their messages for nothing.
+    const bool changed = notebook_->Changed();
+    if (!notebook_->SaveOnLeave()) return false;
+    if (changed && !notebook_->Changed()) ShowNotebookSaved();
+    return true;
+  }
   if (!database_window_) return true;
   if (!database_window_->SaveOnLeave()) return false;
   ShowDatabaseSaved();
   return true;
+}
+
+void MainWindow::OpenNotebook(QTreeWidgetItem* item) {
+  // The station or machine item's notebook; its page events come back
+  // through the command dispatch.
+  const TreeItem data = TreeList::ItemOf(item);
+  const std::string database = DatabaseOf(item);
+  if (data.kind == ItemKind::kStation) {
+    notebook_ = StationNotebook::Open(work_, configuration_area_, database, data.text,
+                                      data.description);
+    return;
+  }
+  QTreeWidgetItem* station = TreeList::Above(item, ItemKind::kStation);
+  if (!station) return;
+  const std::string station_name = TreeList::NameOf(station);
+  auto machine = ReadMachine(MachinePath(configuration_area_, database, station_name, data.text));
+  if (!machine) {
+    ShowMessage(kCpucMessages, kMsgMachineUnreadable);
+    return;
+  }
+  notebook_ = MachineNotebook::Open(
+      work_, MachineRules(configuration_area_, database, station_name, std::move(*machine)),
+      [this](int command) { Dispatch(command); });
+}
+
+void MainWindow::ShowNotebookSaved() {
+  // The saved names are on the files now: the tree item and the monitored
+  // points follow them.
+  if (!selected_ || !notebook_) return;
+  TreeList::SetNameAndDescription(selected_, notebook_->Name(), notebook_->Description());
+  BuildPoints(selected_);
 }
 
 void MainWindow::ShowDatabaseSaved() {
@@ -530,9 +586,11 @@ void MainWindow::ShowDatabaseSaved() {
 }
 
 void MainWindow::ClearWorkArea() {
-  // The database window is the one work window of the database level; the
-  // card window is closed by the card level when its card is left.
+  // The database window and the station and machine notebooks are the work
+  // windows of the database level; the card window is closed by the card
+  // level when its card is left.
   database_window_.reset();
+  notebook_.reset();
 }
 
 void MainWindow::BuildPoints(QTreeWidgetItem* item) {
@@ -651,7 +709,14 @@ void MainWindow::Save() {
     return;
   }
   ClearStatus();
-  if (!database_window_) return;  // racks, stations and machines have nothing to save yet
+  if (notebook_) {
+    if (notebook_->Validate() && notebook_->Save()) {
+      ShowNotebookSaved();
+      notebook_->PageEvent(kCmdMachinePage2, points_);
+    }
+    return;
+  }
+  if (!database_window_) return;  // racks have nothing to save yet
   if (!database_window_->Validate()) return;
   if (database_window_->Save()) ShowDatabaseSaved();
 }

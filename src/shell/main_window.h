@@ -26,6 +26,7 @@ namespace rz {
 
 class CardLevel;
 class DatabaseWindow;
+class ItemNotebook;
 class LanguageMessages;
 class MenuBinder;
 class TreeList;
@@ -77,6 +78,8 @@ class MainWindow : public QObject {
   SelectionKind Selection() const { return selection_; }
   // The database window while a database item is selected, else nullptr.
   DatabaseWindow* Database() const { return database_window_.get(); }
+  // The notebook while a station or machine item is selected, else nullptr.
+  ItemNotebook* Notebook() const { return notebook_.get(); }
   // The card level: the open card, its windows and commands.
   CardLevel& Card() const { return *card_level_; }
   // The monitored points of the selected database, built when it is chosen.
@@ -114,6 +117,9 @@ class MainWindow : public QObject {
   // anything else) is selected; false keeps the selection.
   bool LeaveSelected(QTreeWidgetItem* next);
   void ShowDatabaseSaved();
+  // The notebook of a station or machine item in the work area.
+  void OpenNotebook(QTreeWidgetItem* item);
+  void ShowNotebookSaved();
   void ShowCurrent(QTreeWidgetItem* item);
   void ClearWorkArea();
   void BuildPoints(QTreeWidgetItem* item);
@@ -170,6 +176,7 @@ class MainWindow : public QObject {
   bool moving_selection_ = false;  // the code sets the current item itself
   std::string previous_database_;  // selected before the current database
   std::unique_ptr<DatabaseWindow> database_window_;
+  std::unique_ptr<ItemNotebook> notebook_;  // of a station or machine item
   std::unique_ptr<CardLevel> card_level_;
   std::vector<MonitoredPoint> points_;
   QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)

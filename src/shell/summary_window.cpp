@@ -2,8 +2,6 @@
 #include "shell/summary_window.h"
 
 #include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,6 +17,7 @@
 #include "base/fixed_text.h"
 #include "reports/summary_files.h"
 #include "reports/summary_text.h"
+#include "shell/text_printing.h"
 #include "ui/find_control.h"
 #include "ui/form_loader.h"
 #include "ui/window_front.h"
@@ -27,14 +26,6 @@ namespace rz {
 namespace {
 
 constexpr const char* kStateName = "SummaryState";
-
-QFont CourierNew(int points, bool bold) {
-  QFont font(QStringLiteral("Courier New"), points);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setBold(bold);
-  return font;
-}
 
 // The report a window shows; the buttons' connections live as long as it,
 // so a refill drops the old ones with the old report.
@@ -123,35 +114,13 @@ bool ExportSummaryCsvFile(const CardConfig& config, const std::string& file_name
 }
 
 bool PrintSummary(const ReportLines& lines, const std::string& title, QPrinter& printer) {
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QFont normal = CourierNew(8, false);
-  const QFont bold = CourierNew(8, true);
-  painter.setFont(normal);
-  const int step = QFontMetrics(normal, &printer).lineSpacing();
-  const int ascent = QFontMetrics(normal, &printer).ascent();
-  const int bottom = painter.viewport().height();
-  const QString heading = QString::fromStdString(fmt::sprintf("ZDU %s", title));
-  int y = 0;
-  const auto new_page = [&](bool first) {
-    if (!first) printer.newPage();
-    painter.setFont(bold);
-    painter.drawText(0, ascent, heading);
-    y = 3 * step;
-  };
-  const auto draw = [&](const std::string& text, bool is_bold) {
-    if (y + step > bottom) new_page(false);
-    painter.setFont(is_bold ? bold : normal);
-    painter.drawText(0, y + ascent, QString::fromStdString(text));
-    y += step;
-  };
-  new_page(true);
+  std::vector<PrintedLine> printed;
   for (const ReportLine& line : lines) {
-    for (int i = 0; i < line.blank_before; ++i) draw({}, false);
-    draw(line.text, line.bold);
-    for (int i = 0; i < line.blank_after; ++i) draw({}, false);
+    for (int i = 0; i < line.blank_before; ++i) printed.push_back({});
+    printed.push_back({line.text, line.bold});
+    for (int i = 0; i < line.blank_after; ++i) printed.push_back({});
   }
-  return painter.end();
+  return PrintLines(printed, {fmt::sprintf("ZDU %s", title), {}}, printer);
 }
 
 }  // namespace rz
