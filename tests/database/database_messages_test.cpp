@@ -31,9 +31,11 @@ TEST(DatabaseMessages, EveryLanguageHasTheTextsWithTheirValues) {
       {206, Takes<S, int>()},       {291, Takes<S>()},                {292, Takes<S>()},
       {557, Takes<S>()},            {1120, Takes<S>()},               {1121, Takes<S>()},
       {1122, Takes<S, S>()},        {106, Takes<S>()},
+      {125, Takes<int, int, int, int, int>()}, {162, Takes<int>()}, {163, Takes<int, int>()},
+      {164, Takes<int, int>()},     {165, Takes<int, int>()},
   };
   for (int n : {34, 36, 46, 47, 48, 90, 91, 93, 94, 95, 96, 97, 98, 99, 100, 101, 103, 140, 174,
-                178, 188, 190, 193, 200, 214, 303}) {
+                178, 188, 190, 193, 200, 214, 303, 124, 139}) {
     expected.push_back({n, Takes<>()});
   }
   for (const char* language : {"en", "de", "fr"}) {

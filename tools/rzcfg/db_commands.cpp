@@ -122,7 +122,12 @@ void PrintPlantUsage(std::FILE* stream) {
       "  rack show RACKFILE          print name, description and slot table as JSON\n"
       "  rack get RACKFILE SLOT OUT  write the card of SLOT to the .cfg file OUT\n"
       "  rack put RACKFILE SLOT IN   put the .cfg file IN (any layout) into SLOT\n"
-      "  rack clear RACKFILE SLOT    remove the card of SLOT\n",
+      "  rack clear RACKFILE SLOT    remove the card of SLOT\n"
+      "  rack check RACKFILE         run the rack download check (tacho lines, relay card\n"
+      "                              slots, every card); exit 1 when it fails\n"
+      "  rack jumpers RACKFILE SLOT --juc|--hbq\n"
+      "                              print the jumper list of the JUC card of SLOT, or of\n"
+      "                              the relay card in SLOT\n",
       stream);
 }
 
