@@ -34,6 +34,7 @@
 #include "shell/new_name_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/privileges.h"
+#include "shell/rack_window.h"
 #include "shell/program_identity.h"
 #include "shell/shell_application.h"
 #include "shell/startup_rules.h"
@@ -80,6 +81,9 @@ bool Implemented(int command) {
     case kCmdBarChart:
     case kCmdTrendChart:
     case kCmdAverageChart:
+    case kCmdRackSendAll:
+    case kCmdRackReceiveAll:
+    case kCmdRackExport:
       return true;
     default:
       return ShellImplementsCommand(command);
@@ -192,6 +196,7 @@ MainWindow::~MainWindow() {
   moving_selection_ = true;
   if (tree_) tree_->disconnect(this);
   database_window_.reset();
+  rack_window_.reset();
   card_level_.reset();
   tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
@@ -253,6 +258,9 @@ void MainWindow::Dispatch(int command) {
     case kCmdBarChart:
     case kCmdTrendChart:
     case kCmdAverageChart: StartChartViewer(command); break;
+    case kCmdRackSendAll:
+    case kCmdRackReceiveAll:
+    case kCmdRackExport: RackCommand(command); break;
     case kCmdChangePasswords: ChangePasswords(); break;
     case kCmdAbout: ShowAboutDialog(window_); break;
     case kCmdHelpContents: HelpSystem::Instance().Show(HelpContext()); break;
@@ -279,6 +287,7 @@ void MainWindow::SetLevel(int level) {
 void MainWindow::ShowLevel() {
   level_->setText(QString::fromStdString(shell_.Levels().StatusText()));
   if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
+  if (rack_window_) rack_window_->SetLevel(shell_.Levels().Level());
   RebuildMenus();
 }
 
@@ -395,6 +404,13 @@ void MainWindow::Exit() {
     } else if (database_window_->SaveOnLeave()) {
       ShowDatabaseSaved();
     }
+  } else if (rack_window_) {
+    if (!rack_window_->Validate()) {
+      const std::string question = MessageOr(kCpucMessages, 555, "");
+      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+    } else if (rack_window_->SaveOnLeave()) {
+      ShowRackSaved();
+    }
   }
   closing_ = true;
   // Acquisition is not running without the monitoring layer. The record,
@@ -426,6 +442,7 @@ void MainWindow::RefillTree() {
   // The items go, and with them the selection and its work window; the
   // callers have run the leaving check.
   database_window_.reset();
+  rack_window_.reset();
   card_level_->Close();
   selected_ = nullptr;
   selection_ = SelectionKind::kNone;
@@ -477,8 +494,9 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
       break;
     }
     case ItemKind::kRack:
-      // The rack window is its own piece of work: nothing shows yet.
       ClearWorkArea();
+      rack_window_ = RackWindow::Open(work_, configuration_area_, DatabaseOf(item),
+                                      TreeList::NameOf(item));
       break;
     case ItemKind::kStation:
     case ItemKind::kMachine:
@@ -517,6 +535,12 @@ bool MainWindow::LeaveSelected(QTreeWidgetItem* next) {
     if (next && card && TreeList::Above(next, ItemKind::kCard) == card) return true;
     return LeaveCard();
   }
+  if (rack_window_) {
+    // An empty tag cannot be saved, and the rack is not left with it.
+    if (!rack_window_->Validate() || !rack_window_->SaveOnLeave()) return false;
+    ShowRackSaved();
+    return true;
+  }
   if (!database_window_) return true;
   if (!database_window_->SaveOnLeave()) return false;
   ShowDatabaseSaved();
@@ -529,10 +553,29 @@ void MainWindow::ShowDatabaseSaved() {
     TreeList::SetNameAndDescription(item, database_window_->Name(), database_window_->Description());
 }
 
+void MainWindow::ShowRackSaved() {
+  QTreeWidgetItem* item = selected_ ? TreeList::Above(selected_, ItemKind::kRack) : nullptr;
+  if (item && rack_window_)
+    TreeList::SetNameAndDescription(item, rack_window_->Name(), rack_window_->Description());
+}
+
+void MainWindow::RackCommand(int command) {
+  if (!rack_window_) return;
+  // Sending and receiving write the cards' blocks into the rack file.
+  if (command != kCmdRackExport && !LevelAllows(kMaster)) return;
+  ClearStatus();
+  switch (command) {
+    case kCmdRackSendAll: rack_window_->SendAll(shell_.Record().serial_port); break;
+    case kCmdRackReceiveAll: rack_window_->ReceiveAll(shell_.Record().serial_port); break;
+    default: rack_window_->Export(); break;
+  }
+}
+
 void MainWindow::ClearWorkArea() {
   // The database window is the one work window of the database level; the
   // card window is closed by the card level when its card is left.
   database_window_.reset();
+  rack_window_.reset();
 }
 
 void MainWindow::BuildPoints(QTreeWidgetItem* item) {
@@ -651,7 +694,11 @@ void MainWindow::Save() {
     return;
   }
   ClearStatus();
-  if (!database_window_) return;  // racks, stations and machines have nothing to save yet
+  if (rack_window_) {
+    if (rack_window_->Save()) ShowRackSaved();
+    return;
+  }
+  if (!database_window_) return;  // stations and machines have nothing to save yet
   if (!database_window_->Validate()) return;
   if (database_window_->Save()) ShowDatabaseSaved();
 }

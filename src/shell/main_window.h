@@ -26,6 +26,7 @@ namespace rz {
 
 class CardLevel;
 class DatabaseWindow;
+class RackWindow;
 class LanguageMessages;
 class MenuBinder;
 class TreeList;
@@ -77,6 +78,8 @@ class MainWindow : public QObject {
   SelectionKind Selection() const { return selection_; }
   // The database window while a database item is selected, else nullptr.
   DatabaseWindow* Database() const { return database_window_.get(); }
+  // The rack window while a rack item is selected, else nullptr.
+  RackWindow* Rack() const { return rack_window_.get(); }
   // The card level: the open card, its windows and commands.
   CardLevel& Card() const { return *card_level_; }
   // The monitored points of the selected database, built when it is chosen.
@@ -114,6 +117,8 @@ class MainWindow : public QObject {
   // anything else) is selected; false keeps the selection.
   bool LeaveSelected(QTreeWidgetItem* next);
   void ShowDatabaseSaved();
+  void ShowRackSaved();
+  void RackCommand(int command);
   void ShowCurrent(QTreeWidgetItem* item);
   void ClearWorkArea();
   void BuildPoints(QTreeWidgetItem* item);
@@ -170,6 +175,7 @@ class MainWindow : public QObject {
   bool moving_selection_ = false;  // the code sets the current item itself
   std::string previous_database_;  // selected before the current database
   std::unique_ptr<DatabaseWindow> database_window_;
+  std::unique_ptr<RackWindow> rack_window_;  // while a rack item is selected
   std::unique_ptr<CardLevel> card_level_;
   std::vector<MonitoredPoint> points_;
   QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)
