@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -115,7 +116,7 @@ TEST(RackWindow, OpensTheRackAndSavesTheGeneralPage) {
 
   f.Type("DESC", "Turbine hall");
   f.Type("LOCATION", "Level 2");
-  QTest::mouseClick(f.Control<QCheckBox>("E_CPU_PRESENT"), Qt::LeftButton);
+  f.Control<QCheckBox>("E_CPU_PRESENT")->click();
   EXPECT_TRUE(f.Control<QComboBox>("E_HOSTNAME")->isEnabled());
   QTest::keyClicks(f.Control<QComboBox>("E_HOSTNAME"), "rack-cpu-1");
   f.Main().Dispatch(kCmdSave);
@@ -177,8 +178,8 @@ TEST(RackWindow, LeavingWithChangesAsksAndAnEmptyTagKeepsTheRack) {
   };
   const Case cases[] = {
       {"R1", Button::kYes, "Changed", "R2"},
-      {"R1", Button::kNo, "", "R2"},
-      {"", Button::kYes, "", "R1"},  // refused with message 46, nothing asked
+      {"R1", Button::kNo, "R1 cabinet", "R2"},
+      {"", Button::kYes, "R1 cabinet", "R1"},  // refused with message 46, nothing asked
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + (c.answer == Button::kYes ? " yes" : " no"));
@@ -238,30 +239,42 @@ TEST(RackWindow, ATachoLineUsedTwiceStopsTheSendBeforeAnyCard) {
   EXPECT_EQ(f.OnFile(5)->download_time, 0);
 }
 
-TEST(RackWindow, ReceiveAsksFirstAndReadsEveryCardBack) {
+// The simulated card on port 0 is one card: after the rack was sent it holds
+// the image of the last slot sent, so the first slot's read is refused by
+// the card-level slot check and the loop goes on with the next slot.
+TEST(RackWindow, ReceiveAsksFirstAndGoesOnAfterACardThatFails) {
   for (Button answer : {Button::kNo, Button::kYes}) {
     SCOPED_TRACE(answer == Button::kYes ? "yes" : "no");
     RackFixture f;
     f.OpenR1();
     f.Main().Dispatch(kCmdSerialNone);
-    f.Main().Dispatch(kCmdRackSendAll);  // the simulated cards now hold a stamped image
+    f.Main().Dispatch(kCmdRackSendAll);
     ASSERT_TRUE(f.ui.Errors().empty()) << f.ui.Errors().front();
+    const auto sent3 = f.OnFile(3);
+    const auto sent5 = f.OnFile(5);
+    SetText(sent5->location, "changed after the send");
+    ASSERT_TRUE(WriteSlotBlock(f.r1, 5, sent5.get(), sizeof(CardConfig)));
     f.ui.Clear();
     f.ui.QueueAnswer(answer);
     f.Main().Dispatch(kCmdRackReceiveAll);
-    EXPECT_EQ(f.Prompts(), 1);
+    ASSERT_EQ(f.Prompts(), 1);
     for (const auto& window : f.ui.Windows())
       if (window.type == RecordedWindow::Type::kPrompt)
         EXPECT_EQ(window.text, PrepareMessageText(f.Cpuc(87)));
     if (answer == Button::kNo) {
       EXPECT_TRUE(f.Statuses().empty());
+      EXPECT_STREQ(f.OnFile(5)->location, "changed after the send");
       continue;
     }
-    EXPECT_TRUE(f.ui.Errors().empty()) << f.ui.Errors().front();
+    ASSERT_FALSE(f.ui.Errors().empty());
+    EXPECT_EQ(f.ui.Errors().back(), PrepareMessageText(f.Cpuc(160)));
     const std::vector<std::string> expected = {FormatMessage(f.Cpuc(132), std::string("R1"), 3),
                                                FormatMessage(f.Cpuc(132), std::string("R1"), 5),
                                                f.Cpuc(88)};
     EXPECT_EQ(f.Statuses(), expected);
+    // Slot 3 stays as it was; slot 5 holds the card's image again.
+    EXPECT_EQ(std::memcmp(f.OnFile(3).get(), sent3.get(), sizeof(CardConfig)), 0);
+    EXPECT_STREQ(f.OnFile(5)->location, "");
   }
 }
 
@@ -348,7 +361,7 @@ TEST(RackWindow, BusViewAppliesAndRemovesAssignments) {
   EXPECT_EQ(f.Control<QLabel>("E_ASSIGNMENT")->text(), tree->topLevelItem(0)->text(0));
 
   // A discrete signal with no relay-card slot marked is refused (124).
-  QTest::mouseClick(f.Control<QRadioButton>("E_DISCRETE_ATTRIB"), Qt::LeftButton);
+  f.Control<QRadioButton>("E_DISCRETE_ATTRIB")->click();
   channel->setValue(12);
   line->setValue(4);
   EXPECT_EQ(f.Control<QLabel>("E_ASSIGNMENT")->text().toStdString(),
@@ -377,7 +390,7 @@ TEST(RackWindow, BusViewAppliesAndRemovesAssignments) {
   EXPECT_EQ(settings->lines[4].use, static_cast<uint8_t>(LineUse::kDiscrete));
   EXPECT_TRUE(Polarity(*settings, SlotRelayEntry(16), 1));
 
-  QTest::mouseClick(f.Control<QRadioButton>("E_RAW_SIGNAL_ATTRIB"), Qt::LeftButton);
+  f.Control<QRadioButton>("E_RAW_SIGNAL_ATTRIB")->click();
   channel->setValue(2);
   QTest::mouseClick(remove, Qt::LeftButton);
   ASSERT_EQ(tree->topLevelItemCount(), 1);
