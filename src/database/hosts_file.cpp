@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <unordered_set>
 
 #include "database/rack_settings.h"
 
@@ -53,24 +53,22 @@ std::string_view NameOfLine(std::string_view line) {
   return name;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
+std::string Lowered(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return lowered;
 }
 
 }  // namespace
 
 std::vector<std::string> ParseHostNames(std::string_view text) {
   std::vector<std::string> names;
+  std::unordered_set<std::string> known;  // lowered, so that case makes no second name
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view name = NameOfLine(text.substr(start, end - start));
-    const bool known = std::any_of(names.begin(), names.end(),
-                                   [&](const std::string& other) { return SameName(other, name); });
-    if (!name.empty() && !known) names.emplace_back(name);
+    if (!name.empty() && known.insert(Lowered(name)).second) names.emplace_back(name);
     start = end + 1;
   }
   return names;
@@ -87,10 +85,11 @@ std::vector<std::string> ReadHostNames(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::string text;
-  text.resize(kMaxHostsFileSize);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return ParseHostNames(text);
+  char chunk[8192];
+  while (text.size() < kMaxHostsFileSize && in.read(chunk, sizeof chunk).gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  return ParseHostNames(std::string_view(text).substr(0, kMaxHostsFileSize));
 }
 
 }  // namespace rz
