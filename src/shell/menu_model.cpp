@@ -279,7 +279,7 @@ MenuBarModel BuildMenuBar(const MenuContext& context) {
       AddMenu(model, "RACK", Cpuc(1163), RackEntries(), context);
     AddDatabaseToolBar(model, context);
     if (context.selection == SelectionKind::kRack && context.level > kUser)
-      AddButton(model, context, "SendCfg", Zduc(157), kCmdRackSendAll, kMaster);
+      AddButton(model, context, "SendCfg", Cpuc(1160), kCmdRackSendAll, kMaster);
   }
   AddMenu(model, "PDI_PRIV", Zduc(440), PrivilegeEntries(context), context,
           !context.acquisition_running);
