@@ -13,6 +13,7 @@
 #include "database/database_paths.h"
 #include "database/names.h"
 #include "database/rack_file.h"
+#include "database/rack_rename.h"
 #include "database/rack_settings.h"
 #include "database/rack_settings_checks.h"
 #include "reports/summary_csv.h"
@@ -149,6 +150,9 @@ bool RackEdit::Save() {
     ShowMessage(kCpucMessages, kMsgRackRecordNotSaved);
     return false;
   }
+  // The machines that take their points from this rack follow its name;
+  // the rack itself is saved whatever they say.
+  if (tag != name_) RenameRackInMachines(area_, database_, name_, tag);
   name_ = tag;
   *saved_ = *working_;
   return true;

@@ -25,6 +25,7 @@
 #include "database/database_paths.h"
 #include "database/hosts_file.h"
 #include "database/rack_file.h"
+#include "database/record_files.h"
 #include "database/rack_settings.h"
 #include "database/rack_settings2.h"
 #include "reports/summary_csv.h"
@@ -147,9 +148,24 @@ TEST(RackWindow, SavingANewTagRenamesTheRackFileUnlessTheNameIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     RackFixture f;
+    // A machine takes its points from R1; another from R2.
+    f.plant.Station("Plant1", "S1");
+    for (const char* rack : {"R1", "R2"}) {
+      const std::string machine = std::string("M_") + rack;
+      f.plant.Machine("Plant1", "S1", machine);
+      const std::string path = MachinePath(f.Area(), "Plant1", "S1", machine);
+      auto record = ReadMachine(path);
+      ASSERT_TRUE(record);
+      SetText(record->record.rack_name, rack);
+      ASSERT_TRUE(WriteMachine(path, *record).empty());
+    }
     f.OpenR1();
     f.Type("TAG", c.tag);
     f.Main().Dispatch(kCmdSave);
+    EXPECT_EQ(GetText(ReadMachine(MachinePath(f.Area(), "Plant1", "S1", "M_R1"))->record.rack_name),
+              c.tree_text);
+    EXPECT_EQ(GetText(ReadMachine(MachinePath(f.Area(), "Plant1", "S1", "M_R2"))->record.rack_name),
+              "R2");
     const std::string renamed = RackPath(f.Area(), "Plant1", c.tree_text);
     if (c.message == 0) {
       EXPECT_TRUE(f.ui.Errors().empty());
