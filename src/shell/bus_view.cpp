@@ -30,11 +30,11 @@ struct PageTitle {
   const char* fallback;
 };
 constexpr PageTitle kPageTitles[] = {
-    {"BusViewTree", 1173, "Bus"},
-    {"BusInfoTree", 1174, "Cards"},
-    {"InfoViewNoteCfg", 1164, "Assignment"},
-    {"InfoViewNoteJUC", 1175, "JUC jumpers"},
-    {"InfoViewNoteHBQ", 1176, "HBQ jumpers"},
+    {"BusViewTree", 1193, "Bus"},
+    {"BusInfoTree", 1194, "Cards"},
+    {"InfoViewNoteCfg", 1184, "Assignment"},
+    {"InfoViewNoteJUC", 1195, "JUC jumpers"},
+    {"InfoViewNoteHBQ", 1196, "HBQ jumpers"},
 };
 
 void FillTree(QTreeWidget* tree, const std::vector<BusNode>& nodes) {

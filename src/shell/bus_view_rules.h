@@ -13,7 +13,7 @@ inline constexpr int kMsgRawAssignment = 123;       // slot, channel, line, line
 inline constexpr int kMsgDiscreteWithoutLine = 128;  // slot, signal
 inline constexpr int kMsgDiscreteRelaySlot = 129;   // relay-card slot, "(NDE)" or "(NE)"
 inline constexpr int kMsgDiscreteAssignment = 130;  // line, signal
-inline constexpr int kMsgCardSlotLabel = 1167;
+inline constexpr int kMsgCardSlotLabel = 1187;
 
 // A line of a tree with the lines below it.
 struct BusNode {

@@ -204,10 +204,10 @@ void AddDatabaseToolBar(MenuBarModel& model, const MenuContext& context) {
 // The rack's own commands, while a rack is selected.
 std::vector<MenuEntry> RackEntries() {
   return {
-      Command(kCmdRackSendAll, Cpuc(1160), kMaster),
-      Command(kCmdRackReceiveAll, Cpuc(1161), kMaster),
+      Command(kCmdRackSendAll, Cpuc(1180), kMaster),
+      Command(kCmdRackReceiveAll, Cpuc(1181), kMaster),
       Separator(),
-      Command(kCmdRackExport, Cpuc(1162), kReadOnly),
+      Command(kCmdRackExport, Cpuc(1182), kReadOnly),
   };
 }
 
@@ -276,10 +276,10 @@ MenuBarModel BuildMenuBar(const MenuContext& context) {
     AddMenu(model, "FILE", Cpuc(1), DatabaseFileEntries(context), context);
     AddMenu(model, "DB_VIEW", Cpuc(1129), ViewEntries(context), context);
     if (context.selection == SelectionKind::kRack)
-      AddMenu(model, "RACK", Cpuc(1163), RackEntries(), context);
+      AddMenu(model, "RACK", Cpuc(1183), RackEntries(), context);
     AddDatabaseToolBar(model, context);
     if (context.selection == SelectionKind::kRack && context.level > kUser)
-      AddButton(model, context, "SendCfg", Cpuc(1160), kCmdRackSendAll, kMaster);
+      AddButton(model, context, "SendCfg", Cpuc(1180), kCmdRackSendAll, kMaster);
   }
   AddMenu(model, "PDI_PRIV", Zduc(440), PrivilegeEntries(context), context,
           !context.acquisition_running);

@@ -427,7 +427,7 @@ TEST(RackWindow, PagesAreNamedInEveryLanguage) {
     f.OpenR1();
     auto* note = f.Control<QTabWidget>("RackNotebook");
     ASSERT_EQ(note->count(), 6);
-    const int titles[] = {74, 1173, 1174, 1164, 1175, 1176};
+    const int titles[] = {74, 1193, 1194, 1184, 1195, 1196};
     for (int page = 0; page < note->count(); ++page) {
       EXPECT_EQ(note->tabText(page).toStdString(), f.Cpuc(titles[page]));
       EXPECT_FALSE(note->tabText(page).isEmpty());
