@@ -35,6 +35,7 @@
 #include "shell/new_name_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/privileges.h"
+#include "shell/rack_window.h"
 #include "shell/program_identity.h"
 #include "shell/shell_application.h"
 #include "shell/startup_rules.h"
@@ -82,6 +83,9 @@ bool Implemented(int command) {
     case kCmdBarChart:
     case kCmdTrendChart:
     case kCmdAverageChart:
+    case kCmdRackSendAll:
+    case kCmdRackReceiveAll:
+    case kCmdRackExport:
       return true;
     default:
       return ShellImplementsCommand(command);
@@ -195,6 +199,7 @@ MainWindow::~MainWindow() {
   if (tree_) tree_->disconnect(this);
   database_window_.reset();
   notebook_.reset();
+  rack_window_.reset();
   card_level_.reset();
   tree_list_.reset();
   if (QtUserInterface* ui = shell_.Interface()) ui->SetStatusSink(nullptr);
@@ -260,6 +265,9 @@ void MainWindow::Dispatch(int command) {
     case kCmdBarChart:
     case kCmdTrendChart:
     case kCmdAverageChart: StartChartViewer(command); break;
+    case kCmdRackSendAll:
+    case kCmdRackReceiveAll:
+    case kCmdRackExport: RackCommand(command); break;
     case kCmdChangePasswords: ChangePasswords(); break;
     case kCmdAbout: ShowAboutDialog(window_); break;
     case kCmdHelpContents: HelpSystem::Instance().Show(HelpContext()); break;
@@ -287,6 +295,7 @@ void MainWindow::ShowLevel() {
   level_->setText(QString::fromStdString(shell_.Levels().StatusText()));
   if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
   if (notebook_) notebook_->SetLevel(shell_.Levels().Level());
+  if (rack_window_) rack_window_->SetLevel(shell_.Levels().Level());
   RebuildMenus();
 }
 
@@ -410,6 +419,13 @@ void MainWindow::Exit() {
     } else {
       notebook_->SaveOnLeave();
     }
+  } else if (rack_window_) {
+    if (!rack_window_->Validate()) {
+      const std::string question = MessageOr(kCpucMessages, 555, "");
+      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+    } else if (rack_window_->SaveOnLeave()) {
+      ShowRackSaved();
+    }
   }
   closing_ = true;
   // Acquisition is not running without the monitoring layer. The record,
@@ -442,6 +458,7 @@ void MainWindow::RefillTree() {
   // callers have run the leaving check.
   database_window_.reset();
   notebook_.reset();
+  rack_window_.reset();
   card_level_->Close();
   selected_ = nullptr;
   selection_ = SelectionKind::kNone;
@@ -493,8 +510,9 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
       break;
     }
     case ItemKind::kRack:
-      // The rack window is its own piece of work: nothing shows yet.
       ClearWorkArea();
+      rack_window_ = RackWindow::Open(work_, configuration_area_, DatabaseOf(item),
+                                      TreeList::NameOf(item));
       break;
     case ItemKind::kStation:
     case ItemKind::kMachine:
@@ -542,6 +560,12 @@ bool MainWindow::LeaveSelected(QTreeWidgetItem* next) {
     if (changed && !notebook_->Changed()) ShowNotebookSaved();
     return true;
   }
+  if (rack_window_) {
+    // An empty tag cannot be saved, and the rack is not left with it.
+    if (!rack_window_->Validate() || !rack_window_->SaveOnLeave()) return false;
+    ShowRackSaved();
+    return true;
+  }
   if (!database_window_) return true;
   if (!database_window_->SaveOnLeave()) return false;
   ShowDatabaseSaved();
@@ -585,12 +609,31 @@ void MainWindow::ShowDatabaseSaved() {
     TreeList::SetNameAndDescription(item, database_window_->Name(), database_window_->Description());
 }
 
+void MainWindow::ShowRackSaved() {
+  QTreeWidgetItem* item = selected_ ? TreeList::Above(selected_, ItemKind::kRack) : nullptr;
+  if (item && rack_window_)
+    TreeList::SetNameAndDescription(item, rack_window_->Name(), rack_window_->Description());
+}
+
+void MainWindow::RackCommand(int command) {
+  if (!rack_window_) return;
+  // Sending and receiving write the cards' blocks into the rack file.
+  if (command != kCmdRackExport && !LevelAllows(kMaster)) return;
+  ClearStatus();
+  switch (command) {
+    case kCmdRackSendAll: rack_window_->SendAll(shell_.Record().serial_port); break;
+    case kCmdRackReceiveAll: rack_window_->ReceiveAll(shell_.Record().serial_port); break;
+    default: rack_window_->Export(); break;
+  }
+}
+
 void MainWindow::ClearWorkArea() {
   // The database window and the station and machine notebooks are the work
   // windows of the database level; the card window is closed by the card
   // level when its card is left.
   database_window_.reset();
   notebook_.reset();
+  rack_window_.reset();
 }
 
 void MainWindow::BuildPoints(QTreeWidgetItem* item) {
@@ -716,7 +759,11 @@ void MainWindow::Save() {
     }
     return;
   }
-  if (!database_window_) return;  // racks have nothing to save yet
+  if (rack_window_) {
+    if (rack_window_->Save()) ShowRackSaved();
+    return;
+  }
+  if (!database_window_) return;
   if (!database_window_->Validate()) return;
   if (database_window_->Save()) ShowDatabaseSaved();
 }

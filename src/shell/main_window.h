@@ -27,6 +27,7 @@ namespace rz {
 class CardLevel;
 class DatabaseWindow;
 class ItemNotebook;
+class RackWindow;
 class LanguageMessages;
 class MenuBinder;
 class TreeList;
@@ -80,6 +81,8 @@ class MainWindow : public QObject {
   DatabaseWindow* Database() const { return database_window_.get(); }
   // The notebook while a station or machine item is selected, else nullptr.
   ItemNotebook* Notebook() const { return notebook_.get(); }
+  // The rack window while a rack item is selected, else nullptr.
+  RackWindow* Rack() const { return rack_window_.get(); }
   // The card level: the open card, its windows and commands.
   CardLevel& Card() const { return *card_level_; }
   // The monitored points of the selected database, built when it is chosen.
@@ -120,6 +123,8 @@ class MainWindow : public QObject {
   // The notebook of a station or machine item in the work area.
   void OpenNotebook(QTreeWidgetItem* item);
   void ShowNotebookSaved();
+  void ShowRackSaved();
+  void RackCommand(int command);
   void ShowCurrent(QTreeWidgetItem* item);
   void ClearWorkArea();
   void BuildPoints(QTreeWidgetItem* item);
@@ -177,6 +182,7 @@ class MainWindow : public QObject {
   std::string previous_database_;  // selected before the current database
   std::unique_ptr<DatabaseWindow> database_window_;
   std::unique_ptr<ItemNotebook> notebook_;  // of a station or machine item
+  std::unique_ptr<RackWindow> rack_window_;  // while a rack item is selected
   std::unique_ptr<CardLevel> card_level_;
   std::vector<MonitoredPoint> points_;
   QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)

@@ -201,6 +201,16 @@ void AddDatabaseToolBar(MenuBarModel& model, const MenuContext& context) {
   }
 }
 
+// The rack's own commands, while a rack is selected.
+std::vector<MenuEntry> RackEntries() {
+  return {
+      Command(kCmdRackSendAll, Cpuc(1180), kMaster),
+      Command(kCmdRackReceiveAll, Cpuc(1181), kMaster),
+      Separator(),
+      Command(kCmdRackExport, Cpuc(1182), kReadOnly),
+  };
+}
+
 void AddCardToolBar(MenuBarModel& model, const MenuContext& context) {
   AddButton(model, context, "Save", Cpuc(45), kCmdSave, kMaster);
   AddButton(model, context, "Summary", Cpuc(21), kCmdSummary, kReadOnly);
@@ -265,7 +275,11 @@ MenuBarModel BuildMenuBar(const MenuContext& context) {
   } else {
     AddMenu(model, "FILE", Cpuc(1), DatabaseFileEntries(context), context);
     AddMenu(model, "DB_VIEW", Cpuc(1129), ViewEntries(context), context);
+    if (context.selection == SelectionKind::kRack)
+      AddMenu(model, "RACK", Cpuc(1183), RackEntries(), context);
     AddDatabaseToolBar(model, context);
+    if (context.selection == SelectionKind::kRack && context.level > kUser)
+      AddButton(model, context, "SendCfg", Cpuc(1180), kCmdRackSendAll, kMaster);
   }
   AddMenu(model, "PDI_PRIV", Zduc(440), PrivilegeEntries(context), context,
           !context.acquisition_running);
