@@ -16,6 +16,7 @@
 #include "database/jumper_list.h"
 #include "shell/bus_view_rules.h"
 #include "shell/rack_window_rules.h"
+#include "shell/status_window.h"
 #include "ui/find_control.h"
 
 namespace rz {
@@ -99,6 +100,11 @@ bool BusView::Find() {
   QObject::connect(channel_, &QSpinBox::valueChanged, form_, [this] { ChoiceChanged(); });
   QObject::connect(juc_slot_, &QComboBox::currentIndexChanged, form_, [this] { Refresh(); });
   QObject::connect(hbq_entry_, &QComboBox::currentIndexChanged, form_, [this] { Refresh(); });
+  for (const bool juc : {true, false}) {
+    auto* page = FindControl<QWidget>(form_, juc ? "InfoViewNoteJUC" : "InfoViewNoteHBQ");
+    if (auto* button = FindControl<QPushButton>(page, "B_JUMPER_INFO"))
+      QObject::connect(button, &QPushButton::clicked, form_, [this, juc] { ShowJumperList(juc); });
+  }
   QObject::connect(apply_, &QPushButton::clicked, form_, [this] { Apply(); });
   QObject::connect(remove_, &QPushButton::clicked, form_, [this] { Remove(); });
   return true;
@@ -173,6 +179,23 @@ void BusView::Remove() {
     RemoveDiscrete(settings, line);
   }
   Refresh();
+}
+
+}  // namespace rz
+
+namespace rz {
+
+QWidget* BusView::ShowJumperList(bool juc) {
+  QComboBox* choice = juc ? juc_slot_ : hbq_entry_;
+  if (choice->currentIndex() < 0) return nullptr;
+  const int chosen = choice->currentData().toInt();
+  const RackSettings2& settings = edit_.Settings2();
+  const int slot = juc ? chosen : RelayEntrySlot(chosen);
+  const std::string title =
+      MessageOr(kCpucMessages, juc ? 1195 : 1196, juc ? "JUC jumpers" : "HBQ jumpers") + ", " +
+      MessageOr(kCpucMessages, kMsgCardSlotLabel, "Card slot") + " " + std::to_string(slot);
+  return ShowStatusWindow(form_, title, juc ? JucJumperList(settings, chosen)
+                                            : HbqJumperList(settings, chosen));
 }
 
 }  // namespace rz

@@ -30,6 +30,9 @@ class BusView {
   // B_APPLY and B_REMOVE.
   void Apply();
   void Remove();
+  // B_JUMPER_INFO of the JUC or HBQ page: the page's jumper list in a status
+  // window, to print or save.
+  QWidget* ShowJumperList(bool juc);
 
  private:
   BusView(QWidget* form, RackEdit& edit);

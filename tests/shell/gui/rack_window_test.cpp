@@ -3,6 +3,13 @@
 // against the simulated cards, the privilege gate and the bus view pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
+
+#include <QListWidget>
+
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -416,6 +423,41 @@ TEST(RackWindow, BusViewAppliesAndRemovesAssignments) {
   ASSERT_EQ(cards->topLevelItemCount(), 2);
   EXPECT_EQ(cards->topLevelItem(0)->childCount(), 0);  // slot 3
   EXPECT_EQ(cards->topLevelItem(1)->childCount(), 1);  // slot 5
+}
+
+// B_JUMPER_INFO opens the page's jumper list in a status window, the same
+// lines the page shows, ready to print or save.
+TEST(RackWindow, JumperInfoShowsThePagesListInAStatusWindow) {
+  RackFixture f;
+  f.OpenR1();
+  f.Control<QTabWidget>("RackNotebook")->setCurrentIndex(3);
+  f.Control<QComboBox>("E_BUS_SLOT")->setCurrentIndex(f.Control<QComboBox>("E_BUS_SLOT")->findText("5"));
+  f.Control<QSpinBox>("E_BUS_CHANNEL")->setValue(2);
+  f.Control<QSpinBox>("E_BUS_LINE")->setValue(7);
+  QTest::mouseClick(f.Control<QPushButton>("B_APPLY"), Qt::LeftButton);
+
+  auto* juc_page = f.Control<QWidget>("InfoViewNoteJUC");
+  auto* juc_slot = f.Control<QComboBox>("E_JUC_SLOT");
+  ASSERT_TRUE(juc_page && juc_slot);
+  juc_slot->setCurrentIndex(juc_slot->findText("5"));
+  auto* list = f.Control<QListWidget>("JUC_LIST");
+  std::vector<std::string> shown;
+  for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+  ASSERT_GT(shown.size(), 2u);  // heading, rule and the pair's two jumpers
+
+  const QWidgetList before = QApplication::topLevelWidgets();
+  QTest::mouseClick(juc_page->findChild<QPushButton*>("B_JUMPER_INFO"), Qt::LeftButton);
+  QWidget* status = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (!before.contains(widget) && widget->isVisible()) status = widget;
+  ASSERT_TRUE(status);
+  std::vector<std::string> in_window;
+  for (auto* lines : status->findChildren<QListWidget*>())
+    for (int i = 0; i < lines->count(); ++i) in_window.push_back(lines->item(i)->text().toStdString());
+  for (const std::string& line : shown)
+    EXPECT_NE(std::find(in_window.begin(), in_window.end(), line), in_window.end()) << line;
+  EXPECT_NE(status->windowTitle().indexOf("5"), -1);
+  status->close();
 }
 
 // Every page of the window in each language: tab titles and captions come
