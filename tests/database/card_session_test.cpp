@@ -123,7 +123,10 @@ TEST_F(CardSessionTest, LeavingAsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
 
     EXPECT_EQ(session.Leave(), c.leaves);
     EXPECT_EQ(ui_.Windows().size(), c.prompted ? 1u : 0u);
-    const CardConfig& on_file = *reinterpret_cast<const CardConfig*>(BlockStart(rack_, 0).data());
+    const std::vector<uint8_t> block = BlockStart(rack_, 0);
+    ASSERT_EQ(block.size(), sizeof(CardConfig));
+    CardConfig on_file;
+    std::memcpy(&on_file, block.data(), sizeof on_file);
     EXPECT_EQ(GetText(on_file.out_tag[0]), c.written ? "EDITED" : "A3");
     EXPECT_EQ(GetText(session.Config().out_tag[0]), c.kept_edit ? "EDITED" : "A3");
     EXPECT_EQ(session.Changed(), c.change && !c.written && c.kept_edit);
