@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "base/fixed_text.h"
+#include "comms/cardsim_process.h"
 #include "base/message_format.h"
 #include "base/messages.h"
 #include "base/privilege_level.h"
@@ -260,6 +261,38 @@ TEST(RackWindow, ATachoLineUsedTwiceStopsTheSendBeforeAnyCard) {
   EXPECT_EQ(f.Statuses().back(), f.Cpuc(139));
   EXPECT_EQ(f.OnFile(3)->download_time, 0);
   EXPECT_EQ(f.OnFile(5)->download_time, 0);
+}
+
+// A rack sent and received over a serial line, with cardsim on COM1 as the
+// card in slot 5. Slot 3's card answers as slot 5: its download is refused
+// at the slot check (the question is cancelled) and the loop goes on, so
+// slot 5 is still sent and its block written; receiving likewise fails
+// slot 3 and reads slot 5 back.
+TEST(RackWindow, SendAndReceiveOverASerialLineGoOnAfterAFailingCard) {
+  test::CardsimProcess card({"--slot", "5", "--slot-assignment", "5"});
+  ASSERT_TRUE(card.Ok()) << card.Error();
+  setenv("RZ_COM1", card.DevicePath().c_str(), 1);
+  RackFixture f;
+  f.OpenR1();
+  f.Main().Dispatch(kCmdSerialCom1);
+  f.ui.QueueAnswer(Button::kCancel);  // slot 3: keep the configuration's slot
+  f.Main().Dispatch(kCmdRackSendAll);
+  EXPECT_EQ(f.OnFile(3)->download_time, 0);
+  EXPECT_NE(f.OnFile(5)->download_time, 0);
+  ASSERT_FALSE(f.ui.Errors().empty());
+  EXPECT_EQ(f.Statuses().back(), f.Cpuc(89));
+
+  auto sent5 = f.OnFile(5);
+  SetText(sent5->location, "changed on file only");
+  ASSERT_TRUE(WriteSlotBlock(f.r1, 5, sent5.get(), sizeof(CardConfig)));
+  f.ui.Clear();
+  f.ui.QueueAnswer(Button::kYes);
+  f.Main().Dispatch(kCmdRackReceiveAll);
+  EXPECT_EQ(f.ui.Errors().back(), PrepareMessageText(f.Cpuc(160)));  // slot 3
+  EXPECT_STREQ(f.OnFile(5)->location, "");  // read back from the card
+  EXPECT_EQ(f.OnFile(5)->download_time, sent5->download_time);
+  EXPECT_EQ(f.Statuses().back(), f.Cpuc(88));
+  unsetenv("RZ_COM1");
 }
 
 // The simulated card on port 0 is one card: after the rack was sent it holds
