@@ -34,21 +34,21 @@ struct DemoMachine {
 std::vector<DemoRack> Racks() {
   return {
       {"Rack1", "Turbine hall, unit 1", "Power station, turbine hall 1",
-       {{2, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1", true, 2},
-        {3, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1B", true, 4},
-        {4, "Rack1", "Unit 1 feed pump house", "FP1", "M-FP1", "P1", true, 0}}},
+       {{3, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1", true, 2},
+        {4, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1B", true, 4},
+        {5, "Rack1", "Unit 1 feed pump house", "FP1", "M-FP1", "P1", true, 0}}},
       {"Rack2", "Turbine hall, unit 2", "Power station, turbine hall 2",
-       {{2, "Rack2", "Unit 2 turbine hall", "TG2", "GEN2", "T2", true, 2},
-        {5, "Rack2", "Unit 2 feed pump house", "FP2", "M-FP2", "P2", false, 4}}},
+       {{3, "Rack2", "Unit 2 turbine hall", "TG2", "GEN2", "T2", true, 2},
+        {6, "Rack2", "Unit 2 feed pump house", "FP2", "M-FP2", "P2", false, 4}}},
   };
 }
 
 std::vector<DemoMachine> Machines() {
   return {
-      {"Unit1", "Turbine1", "Steam turbine and generator 1", "Rack1", {2, 3}},
-      {"Unit1", "FeedPump1", "Boiler feed pump 1", "Rack1", {4}},
-      {"Unit2", "Turbine2", "Steam turbine and generator 2", "Rack2", {2}},
-      {"Unit2", "FeedPump2", "Boiler feed pump 2", "Rack2", {5}},
+      {"Unit1", "Turbine1", "Steam turbine and generator 1", "Rack1", {3, 4}},
+      {"Unit1", "FeedPump1", "Boiler feed pump 1", "Rack1", {5}},
+      {"Unit2", "Turbine2", "Steam turbine and generator 2", "Rack2", {3}},
+      {"Unit2", "FeedPump2", "Boiler feed pump 2", "Rack2", {6}},
   };
 }
 
