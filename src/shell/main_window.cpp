@@ -399,6 +399,13 @@ void MainWindow::Escape() {
   SelectItem(item);
 }
 
+bool MainWindow::StayToCorrect() {
+  // The work window's values are invalid: message 555 lets the user stay
+  // and correct them, or leave without saving.
+  const std::string question = MessageOr(kCpucMessages, 555, "");
+  return Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo;
+}
+
 void MainWindow::Exit() {
   if (closing_) return;
   // A card goes through its leaving check; the database window is checked
@@ -407,22 +414,19 @@ void MainWindow::Exit() {
     if (!LeaveCard()) return;
   } else if (database_window_) {
     if (!database_window_->Validate()) {
-      const std::string question = MessageOr(kCpucMessages, 555, "");
-      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+      if (StayToCorrect()) return;
     } else if (database_window_->SaveOnLeave()) {
       ShowDatabaseSaved();
     }
   } else if (notebook_) {
     if (!notebook_->Validate()) {
-      const std::string question = MessageOr(kCpucMessages, 555, "");
-      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+      if (StayToCorrect()) return;
     } else {
       notebook_->SaveOnLeave();
     }
   } else if (rack_window_) {
     if (!rack_window_->Validate()) {
-      const std::string question = MessageOr(kCpucMessages, 555, "");
-      if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) == Button::kNo) return;
+      if (StayToCorrect()) return;
     } else if (rack_window_->SaveOnLeave()) {
       ShowRackSaved();
     }

@@ -110,6 +110,8 @@ class MainWindow : public QObject {
   void TimerTick();
   void Escape();
   void Exit();
+  // Asked on exit over an invalid work window: true when the user stays.
+  bool StayToCorrect();
 
   // Tree and selection.
   MenuContext Context() const;
