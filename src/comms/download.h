@@ -38,9 +38,9 @@ struct FilterFailure {
   std::string reason;
 };
 
-// Shown after a download with filter failures: message 455 of
+// Shown after a download with filter failures: message 1116 of
 // ZDUCMessages naming the channels ("1, 3").
-inline constexpr int kMsgFiltersNotGenerated = 455;
+inline constexpr int kMsgFiltersNotGenerated = 1116;
 std::string FailedChannelList(const std::vector<FilterFailure>& failures);
 
 // The download message: the image, the header item and one coefficient
@@ -62,7 +62,7 @@ struct [[nodiscard]] DownloadResult {
   // that would carry alarms out of range): the caller marks it modified.
   bool record_changed = false;
   // Channels sent without their filter coefficients, with the reason; also
-  // shown to the user once (message 455) after the download.
+  // shown to the user once (message 1116) after the download.
   std::vector<FilterFailure> filter_failures;
   explicit operator bool() const { return sent; }
 };

@@ -22,9 +22,9 @@ namespace {
 constexpr int kMsgPlaceHint = 417;
 constexpr int kMsgSlotHint = 418;
 constexpr int kMsgHeadingMeasurement = 618;
-constexpr int kMsgHeadingPoint = 617;
-constexpr int kMsgHeadingStation = 615;
-constexpr int kMsgHeadingMachine = 616;
+constexpr int kMsgHeadingPoint = 1119;
+constexpr int kMsgHeadingStation = 1117;
+constexpr int kMsgHeadingMachine = 1118;
 
 QString Zduc(int number, const char* fallback) {
   return QString::fromStdString(MessageOr(kZducMessages, number, fallback));

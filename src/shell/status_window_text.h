@@ -11,7 +11,7 @@ namespace rz {
 
 // Message numbers of ZDUCMessages.
 inline constexpr int kMsgListNotWritten = 399;
-inline constexpr int kMsgPrinterNotReady = 155;
+inline constexpr int kMsgPrinterNotReady = 1115;
 inline constexpr int kMsgPrinterTitle = 154;
 
 // The title, an empty line, then every line, each ended by a line break.

@@ -26,13 +26,13 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MessageEntries entries(1100);
-    for (int n : {197, 200, 452, 453, 454, 455, 512, 513, 514, 525, 526, 1074}) {
+    for (int n : {197, 200, 452, 453, 454, 1116, 512, 513, 514, 525, 526, 1074}) {
       entries[n - 1] = {n, "M" + std::to_string(n)};
     }
     entries[512 - 1].text = "M512 %d %d %d";
     entries[1074 - 1].text = "M1074 %d";
     entries[200 - 1].text = "M200 %s";
-    entries[455 - 1].text = "M455 %s";
+    entries[1116 - 1].text = "M1116 %s";
     MessageTables::Instance().Clear();
     MessageTables::Instance().Open(kZducMessages, &entries);
   }
@@ -307,7 +307,7 @@ TEST_F(DownloadTest, ChannelsWithoutCoefficientsAreReportedAfterTheDownload) {
   EXPECT_EQ(result.filter_failures[2].channel, 3);
   EXPECT_EQ(result.filter_failures[2].reason, exit_4);
   EXPECT_EQ(ui_.Errors(),
-            (std::vector<std::string>{"Both cutoff frequencies are zero", "M455 1, 2, 3"}));
+            (std::vector<std::string>{"Both cutoff frequencies are zero", "M1116 1, 2, 3"}));
 }
 
 TEST_F(DownloadTest, AllCoefficientsMadeShowsNoFilterMessage) {

@@ -525,7 +525,7 @@ TEST_P(CardWindowLanguage, LabelsAreTranslatedAndFitTheirPlace) {
   EXPECT_EQ(f.Cell(0, 0).toStdString(), FormatMessage(f.Zduc(1088), 1, 1));
   EXPECT_EQ(f.Cell(11, 0).toStdString(), FormatMessage(f.Zduc(178), 2));
   auto* table = FindControl<QTableWidget>(f.Form(), "E_NAME_INFO_WIN");
-  EXPECT_EQ(table->horizontalHeaderItem(2)->text().toStdString(), f.Zduc(615));
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text().toStdString(), f.Zduc(1117));
   for (QLabel* label : f.Form()->findChildren<QLabel*>()) {
     if (label->text().isEmpty()) continue;
     EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
