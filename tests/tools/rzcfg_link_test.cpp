@@ -13,7 +13,7 @@
 #include "base/fixed_text.h"
 #include "cardcfg/card_config.h"
 #include "cardcfg/cfg_file.h"
-#include "comms/cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "mkdefault/default_config.h"
 #include "comms/card_operations.h"
 #include "comms/serial_route.h"
