@@ -151,7 +151,11 @@ void ConfigWindow::Finish(bool check_pairs) {
   // The window deletes itself once closed; the callback is taken first.
   const std::function<void()> stored = on_stored;
   finishing_ = true;
-  close();
+  if (in_close_event_) {
+    close_accepted_ = true;  // a nested close() would be ignored
+  } else {
+    close();
+  }
   if (changed && stored) stored();
 }
 
@@ -160,8 +164,11 @@ void ConfigWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  event->ignore();
+  in_close_event_ = true;
+  close_accepted_ = false;
   RequestClose();
+  in_close_event_ = false;
+  event->setAccepted(close_accepted_);
 }
 
 }  // namespace rz

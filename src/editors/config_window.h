@@ -57,6 +57,9 @@ class ConfigWindow : public QWidget {
   EditorNotebook* notebook_ = nullptr;
   std::vector<InputPage*> pages_;
   bool finishing_ = false;
+  // A close asked for by the window system is decided inside its event.
+  bool in_close_event_ = false;
+  bool close_accepted_ = false;
 };
 
 }  // namespace rz
