@@ -24,10 +24,10 @@ ProcessingPage::ProcessingPage(CardConfig& config, int function, bool dual)
   form_ = LoadForm(dual ? "ProcessingDualCh" : "Processing");
   if (!form_) form_ = new QWidget;  // no resource file: an empty page, never a crash
   const auto handler = [this](const FieldChange& change) { Changed(change); };
-  binder_ = std::make_unique<FieldBinder>(form_, handler);
+  binder_ = new FieldBinder(form_, handler);
   for (const std::string& group : ParameterGroups()) {
     if (auto* box = form_->findChild<QGroupBox*>(QString::fromStdString(group))) {
-      group_binders_[group] = std::make_unique<FieldBinder>(box, handler);
+      group_binders_[group] = new FieldBinder(box, handler);
     }
   }
   if (QWidget* place = form_->findChild<QWidget*>("FilterDraw")) {
@@ -42,13 +42,20 @@ ProcessingPage::ProcessingPage(CardConfig& config, int function, bool dual)
 ProcessingPage::~ProcessingPage() {
   // The form belongs to the notebook's tab when shown there; alone it is ours.
   if (form_ && !form_->parent()) delete form_.data();
+  // A form still shown in a notebook tab outlives the page: it must not call
+  // into rules that are gone.
+  if (binder_) delete binder_.data();
+  for (auto& [group, binder] : group_binders_) {
+    if (binder) delete binder.data();
+  }
 }
 
 void ProcessingPage::Refresh() {
+  if (!binder_) return;
   refreshing_ = true;
   binder_->Apply(rules_.Fields());
   const std::string shown = rules_.ShownGroup();
-  if (auto it = group_binders_.find(shown); it != group_binders_.end()) {
+  if (auto it = group_binders_.find(shown); it != group_binders_.end() && it->second) {
     it->second->Apply(rules_.GroupFields(shown));
   }
   refreshing_ = false;
@@ -81,8 +88,10 @@ void ProcessingPage::Changed(const FieldChange& change) {
 }
 
 void ProcessingPage::Flush() {
-  binder_->Flush();
-  for (auto& [group, binder] : group_binders_) binder->Flush();
+  if (binder_) binder_->Flush();
+  for (auto& [group, binder] : group_binders_) {
+    if (binder) binder->Flush();
+  }
 }
 
 void ProcessingPage::Reload() {
@@ -118,8 +127,10 @@ bool ProcessingPage::Confirm() {
 
 void ProcessingPage::ApplyLevel(int level) {
   const bool read_only = level < kEditLevel;
-  binder_->SetReadOnly(read_only);
-  for (auto& [group, binder] : group_binders_) binder->SetReadOnly(read_only);
+  if (binder_) binder_->SetReadOnly(read_only);
+  for (auto& [group, binder] : group_binders_) {
+    if (binder) binder->SetReadOnly(read_only);
+  }
 }
 
 }  // namespace rz

@@ -52,8 +52,9 @@ class ProcessingPage : public EditorPage {
   CardConfig& config_;
   ProcessingRules rules_;
   QPointer<QWidget> form_;
-  std::unique_ptr<FieldBinder> binder_;
-  std::map<std::string, std::unique_ptr<FieldBinder>> group_binders_;
+  // The binders are children of the form and go with it.
+  QPointer<FieldBinder> binder_;
+  std::map<std::string, QPointer<FieldBinder>> group_binders_;
   FilterDraw* draw_ = nullptr;
   bool refreshing_ = false;
 };
