@@ -18,7 +18,7 @@
 #include "comms/link_layer.h"
 #include "comms/serial_route.h"
 #include "comms/transport.h"
-#include "comms/cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "mkdefault/default_config.h"
 
 namespace rz {

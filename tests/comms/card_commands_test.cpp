@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "comms/serial_route.h"
 #include "platform/serial_port.h"
 #include "pty_peer.h"

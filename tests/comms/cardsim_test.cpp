@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "comms/card_commands.h"
 #include "comms/card_status.h"
 #include "comms/link_layer.h"

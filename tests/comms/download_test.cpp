@@ -25,7 +25,7 @@ namespace {
 class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MessageEntries entries(1100);
+    MessageEntries entries(1200);
     for (int n : {197, 200, 452, 453, 454, 1116, 512, 513, 514, 525, 526, 1074}) {
       entries[n - 1] = {n, "M" + std::to_string(n)};
     }

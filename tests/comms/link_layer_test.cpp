@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "comms/crc.h"
 #include "pty_peer.h"
 #include "support/scripted_line.h"

@@ -13,7 +13,7 @@
 #include "base/fixed_text.h"
 #include "cardcfg/card_config.h"
 #include "cardcfg/cfg_file.h"
-#include "comms/cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "mkdefault/default_config.h"
 #include "comms/card_operations.h"
 #include "comms/serial_route.h"
@@ -72,7 +72,7 @@ class RzcfgLinkTest : public ::testing::Test {
     // Message 197 with a text of our own, so that stderr shows which
     // message was given.
     dir_.Write("db/msg_en.txt", std::string("2000\n197 ") + kFailureText +
-                                    "\n455 FILTERS OF %s NOT MADE\n");
+                                    "\n1116 FILTERS OF %s NOT MADE\n");
   }
 
   ProgramRun Rzcfg(const std::vector<std::string>& arguments, const CardsimProcess* card = nullptr) {

@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "base/fixed_text.h"
-#include "comms/cardsim_process.h"
+#include "support/cardsim_process.h"
 #include "base/message_format.h"
 #include "base/messages.h"
 #include "base/privilege_level.h"
