@@ -33,7 +33,11 @@ void CardEditors::Open(int command, CardConfig& config, QWidget* parent,
   } else if (command != kCmdVibrationConfig) {
     page = command - kCmdVibrationInput1;
   }
-  ConfigWindow* window = ConfigWindow::Open(config, mode, page, parent);
+  if (!sensors_loaded_) {
+    sensors_loaded_ = true;
+    sensors_.Load();
+  }
+  ConfigWindow* window = ConfigWindow::Open(config, mode, page, parent, &sensors_);
   if (!window) return;
   window->on_stored = std::move(stored);
   config_windows_[mode == ConfigMode::kSpeed ? 1 : 0] = window;

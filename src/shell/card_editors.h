@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cardcfg/card_config.h"
+#include "cardcfg/sensor_library.h"
 
 class QWidget;
 
@@ -38,6 +39,9 @@ class CardEditors {
  private:
   QPointer<ConfigWindow> config_windows_[2];
   QPointer<VibrationWindow> processing_;
+  // The sensor library of the input editors, read when the first opens.
+  SensorLibrary sensors_;
+  bool sensors_loaded_ = false;
 };
 
 }  // namespace rz
