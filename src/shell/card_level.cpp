@@ -131,8 +131,6 @@ void CardLevel::Entry(int command) {
     ShowError(kTextCardItemNotFound);
     return;
   }
-  // The editors of the card open from here once they are built; until then
-  // choosing an entry keeps the card main window as it is.
   Dispatch(command);
 }
 
@@ -144,6 +142,9 @@ bool CardLevel::Leave() {
 
 bool CardLevel::CheckLeave() {
   if (!session_.IsOpen()) return true;
+  // An open editor first keeps or drops its changes, so that the check
+  // below compares what the user decided.
+  if (!editors_.CloseAll()) return false;
   if (!session_.Leave()) return false;
   // An answer of no put the stored copy back: the window shows it again.
   Refill();
@@ -151,6 +152,7 @@ bool CardLevel::CheckLeave() {
 }
 
 void CardLevel::Close() {
+  editors_.Discard();
   session_.Close();
   ClearWorkArea();
   last_work_command_ = 0;
@@ -204,7 +206,10 @@ void CardLevel::Dispatch(int command) {
                 MessageOr(kZducMessages, kMsgInvalidItemTitle, "Invalid Item"));
       break;
     default:
-      // The editor entries: their editors are not part of the card level.
+      if (CardEditors::Opens(command)) {
+        editors_.Open(command, session_.Config(), work_area_ ? work_area_->window() : nullptr,
+                      [this] { Refill(); });
+      }
       break;
   }
 }
@@ -234,6 +239,8 @@ void CardLevel::Send() {
 }
 
 void CardLevel::Read() {
+  // The record is about to be replaced under any open editor.
+  if (!editors_.CloseAll()) return;
   CardConfig& config = session_.Config();
   SetStatusLine(MessageOr(kCpucMessages, kMsgReading, "Reading slot %d", config.slot_number));
   UploadOptions options;
@@ -330,6 +337,8 @@ void CardLevel::ExportCard() {
 }
 
 void CardLevel::ImportCard() {
+  // The record is about to be replaced under any open editor.
+  if (!editors_.CloseAll()) return;
   FileChoice choice;
   choice.mode = FileChoice::Mode::kOpen;
   choice.title = MessageOr(kCpucMessages, kMsgImportCardTitle, "Import Card Configuration");

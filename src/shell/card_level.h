@@ -13,6 +13,7 @@
 #include <string>
 
 #include "database/card_session.h"
+#include "shell/card_editors.h"
 #include "shell/menu_model.h"
 
 class QTabWidget;
@@ -52,6 +53,9 @@ class CardLevel : public QObject {
 
   // An editor entry or group of the open card was chosen.
   void Entry(int command);
+  // The privilege level changed: the open editors follow it.
+  void ApplyLevel(int level) { editors_.ApplyLevel(level); }
+  CardEditors& Editors() { return editors_; }
 
   // The leaving check; false keeps the selection where it is. After a true
   // the card is closed and its windows leave the work area.
@@ -106,6 +110,7 @@ class CardLevel : public QObject {
   std::unique_ptr<CardMainWindow> window_;
   std::unique_ptr<SerialRoute> route_;
   int last_work_command_ = 0;  // repeated by Refresh
+  CardEditors editors_;
 };
 
 }  // namespace rz

@@ -296,6 +296,7 @@ void MainWindow::ShowLevel() {
   if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
   if (notebook_) notebook_->SetLevel(shell_.Levels().Level());
   if (rack_window_) rack_window_->SetLevel(shell_.Levels().Level());
+  if (card_level_) card_level_->ApplyLevel(shell_.Levels().Level());
   RebuildMenus();
 }
 

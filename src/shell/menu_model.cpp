@@ -4,6 +4,7 @@
 #include "base/message_table.h"
 #include "base/messages.h"
 #include "base/privilege_level.h"
+#include "cardcfg/card_config.h"
 #include "shell/command_codes.h"
 #include "shell/privileges.h"
 
@@ -15,6 +16,7 @@ using Type = MenuEntry::Type;
 MenuText Cpuc(int number) { return {kCpucMessages, number, {}}; }
 MenuText Zduc(int number) { return {kZducMessages, number, {}}; }
 MenuText Literal(const char* text) { return {{}, 0, text}; }
+MenuText ZducWith(int number, int value) { return {kZducMessages, number, {}, value}; }
 
 MenuEntry Command(int command, MenuText text, int min_level,
                   std::string id = {}) {
@@ -211,6 +213,21 @@ std::vector<MenuEntry> RackEntries() {
   };
 }
 
+// The processing editors of the card's functions: single 1..4, dual 1..2.
+std::vector<MenuEntry> ProcessingEntries() {
+  std::vector<MenuEntry> entries;
+  for (int function = 1; function <= kVibChannels; ++function) {
+    entries.push_back(Command(kCmdProcessing1 + function - 1, ZducWith(1181, function), kReadOnly,
+                              "B_PROCESSING_" + std::to_string(function)));
+  }
+  entries.push_back(Separator());
+  for (int pair = 1; pair <= kDualChannels; ++pair) {
+    entries.push_back(Command(kCmdDualProcessing1 + pair - 1, ZducWith(1182, pair), kReadOnly,
+                              "B_DUAL_PROCESSING_" + std::to_string(pair)));
+  }
+  return entries;
+}
+
 void AddCardToolBar(MenuBarModel& model, const MenuContext& context) {
   AddButton(model, context, "Save", Cpuc(45), kCmdSave, kMaster);
   AddButton(model, context, "Summary", Cpuc(21), kCmdSummary, kReadOnly);
@@ -240,7 +257,8 @@ bool IsCardLevel(SelectionKind kind) {
 
 std::string MenuText::Resolve() const {
   if (table.empty()) return literal;
-  return MessageText(table, number).value_or(std::string());
+  const std::string text = MessageText(table, number).value_or(std::string());
+  return value == 0 || text.empty() ? text : FormatMessage(text, value);
 }
 
 bool ShellImplementsCommand(int command) {
@@ -270,6 +288,7 @@ MenuBarModel BuildMenuBar(const MenuContext& context) {
   MenuBarModel model;
   if (IsCardLevel(context.selection)) {
     AddMenu(model, "FILE", Zduc(58), CardFileEntries(), context);
+    AddMenu(model, "PROCESSING", Zduc(1180), ProcessingEntries(), context);
     AddMenu(model, "B_COMM", Zduc(21), CommunicationEntries(context), context);
     AddCardToolBar(model, context);
   } else {

@@ -24,6 +24,7 @@ struct MenuText {
   std::string table;  // kCpucMessages, kZducMessages or ""
   int number = 0;
   std::string literal;
+  int value = 0;  // formatted into the message text when not 0 ("Relay %d")
   // The message text (empty when the table cannot be opened or lacks it),
   // or the literal.
   std::string Resolve() const;

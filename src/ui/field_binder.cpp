@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <atomic>
+
 namespace rz {
 namespace {
 
@@ -22,7 +24,11 @@ QString ToolTip(const EditorField& field) {
   return Q(field.range);
 }
 
+std::atomic<long> user_changes{0};
+
 }  // namespace
+
+long FieldBinder::UserChanges() { return user_changes; }
 
 FieldBinder::FieldBinder(QWidget* form, ChangeHandler on_change)
     : QObject(form), form_(form), on_change_(std::move(on_change)) {}
@@ -30,6 +36,7 @@ FieldBinder::FieldBinder(QWidget* form, ChangeHandler on_change)
 void FieldBinder::Report(const FieldChange& change) {
   if (in_change_ || read_only_ || !on_change_) return;
   in_change_ = true;
+  ++user_changes;
   on_change_(change);
   in_change_ = false;
 }

@@ -42,6 +42,11 @@ class FieldBinder : public QObject {
 
   QWidget* Form() const { return form_; }
 
+  // How many changes users have made through any binder of the program. An
+  // editor window notes it when it opens: a different count on closing
+  // means a control was changed even when nothing reached the record yet.
+  static long UserChanges();
+
  private:
   void Connect(QWidget* control, const EditorField& field);
   void ApplyOne(const EditorField& field);

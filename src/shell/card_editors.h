@@ -1,0 +1,47 @@
+// CardEditors: the editor windows open on the card of the card level (input
+// editors, the processing editor), opened from the tree's editor entries and
+// the processing menu, told of level changes, and closed before the card is.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+
+#include "cardcfg/card_config.h"
+#include "cardcfg/sensor_library.h"
+
+class QWidget;
+
+namespace rz {
+
+class ConfigWindow;
+class VibrationWindow;
+
+class CardEditors {
+ public:
+  // True for the commands that open an editor.
+  static bool Opens(int command);
+
+  // Opens the editor of `command` on `config`; `stored` is heard after an
+  // editor changed the record.
+  void Open(int command, CardConfig& config, QWidget* parent, std::function<void()> stored);
+  void ApplyLevel(int level);
+
+  // Closes every editor, each asking whether to keep its changes. False
+  // when the user chose to stay in one of them.
+  bool CloseAll();
+  // Closes them without asking: the record they edit is going away.
+  void Discard();
+
+  ConfigWindow* Inputs(int mode) const { return config_windows_[mode]; }
+  VibrationWindow* Processing() const { return processing_; }
+
+ private:
+  QPointer<ConfigWindow> config_windows_[2];
+  QPointer<VibrationWindow> processing_;
+  // The sensor library of the input editors, read when the first opens.
+  SensorLibrary sensors_;
+  bool sensors_loaded_ = false;
+};
+
+}  // namespace rz
