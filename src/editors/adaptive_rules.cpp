@@ -36,7 +36,9 @@ ChartPoints AdaptiveChartPoints(const std::vector<ChartBand>& bands) {
   ChartPoints points;
   double last = 0, largest = 1.0;
   for (const ChartBand& band : bands) {
-    if (band.to <= 0) continue;
+    // Bands past the end of the table span nothing (the store gives them
+    // the last speed): nothing to draw.
+    if (band.to <= 0 || band.to <= band.from) continue;
     if (band.active) {
       points.x.insert(points.x.end(), {band.from, band.to});
       points.y.insert(points.y.end(), {band.factor, band.factor});

@@ -34,7 +34,7 @@ struct ChartPoints {
   std::vector<double> y;  // kChartHole where the line has a gap
   double y_max = 0;       // top of the factor axis
 };
-// The step line of the bands with a non-zero upper speed: each active band
+// The step line of the bands that span some speed: each active band
 // from its lower to its upper speed at its factor, a band that is off as a
 // gap, then the factor 1.0 that applies above the last band, drawn on to
 // 1.2 x the last speed. The factor axis ends at 1.1 x the largest factor.

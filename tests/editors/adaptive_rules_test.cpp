@@ -263,7 +263,8 @@ TEST_F(AdaptiveRulesTest, FactorsAreLimitedByTheMeasurableRange) {
 
 TEST(AdaptiveChart, StepLineWithGapsAndTail) {
   const std::vector<ChartBand> bands = {
-      {0, 10, 2.0, true}, {10, 20, 1.0, false}, {20, 30, 3.0, true}, {30, 0, 5.0, true}};
+      {0, 10, 2.0, true}, {10, 20, 1.0, false}, {20, 30, 3.0, true}, {30, 30, 1.0, true},
+      {30, 0, 5.0, true}};
   const ChartPoints points = AdaptiveChartPoints(bands);
   EXPECT_EQ(points.x, (std::vector<double>{0, 10, 10, 20, 30, 30, 36}));
   EXPECT_EQ(points.y, (std::vector<double>{2, 2, kChartHole, 3, 3, 1, 1}));

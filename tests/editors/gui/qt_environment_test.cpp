@@ -1,0 +1,7 @@
+// The offscreen QApplication of the editor page tests.
+#include "ui/gui_support.h"
+
+namespace {
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new rz::test::QtEnvironment);
+}
