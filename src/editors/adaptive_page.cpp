@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kEditableFrom = 2;  // master
 
+// A table without the number gives an empty text; the label keeps a word.
 QString Text(int number, const char* fallback) {
-  return QString::fromStdString(MessageOr(kZducMessages, number, fallback));
+  const std::string text = MessageOr(kZducMessages, number, fallback);
+  return QString::fromStdString(text.empty() ? std::string(fallback) : text);
 }
 
 QLabel* Label(const QString& name, const QString& text) {

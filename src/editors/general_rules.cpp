@@ -87,8 +87,10 @@ int IndexOf(const std::vector<int>& list, int value) {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+// A table without the number gives an empty text; the label keeps a word.
 std::string Text(int number, const std::string& fallback) {
-  return MessageOr(kZducMessages, number, fallback);
+  std::string text = MessageOr(kZducMessages, number, fallback);
+  return text.empty() ? fallback : text;
 }
 
 bool OneOf(int kind, std::initializer_list<int> kinds) {
