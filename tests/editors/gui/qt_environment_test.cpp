@@ -1,4 +1,4 @@
-// The offscreen QApplication of the editor window tests.
+// The offscreen QApplication of the editor window and page tests.
 #include "ui/gui_support.h"
 
 namespace {
