@@ -9,13 +9,12 @@
 
 #include "cardcfg/card_config.h"
 #include "cardcfg/sensor_library.h"
+#include "editors/config_window.h"
+#include "editors/vibration_window.h"
 
 class QWidget;
 
 namespace rz {
-
-class ConfigWindow;
-class VibrationWindow;
 
 class CardEditors {
  public:

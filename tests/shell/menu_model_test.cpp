@@ -47,8 +47,16 @@ TEST(MenuModel, CardLevelFileAndCommunicationMenus) {
   MenuContext context = Card(2);
   context.serial_port = 3;
   const MenuBarModel model = BuildMenuBar(context);
-  ASSERT_EQ(model.menus.size(), 4u);
+  ASSERT_EQ(model.menus.size(), 5u);
   EXPECT_EQ(model.menus[0].title, (MenuText{"ZDUCMessages", 58, ""}));
+  // The processing editors: single functions 1 to 4, then dual 1 and 2.
+  const Menu* processing = FindMenu(model, "PROCESSING");
+  ASSERT_NE(processing, nullptr);
+  EXPECT_EQ(Commands(processing->entries),
+            (std::vector<int>{kCmdProcessing1, kCmdProcessing1 + 1, kCmdProcessing1 + 2,
+                              kCmdProcessing4, 0, kCmdDualProcessing1, kCmdDualProcessing2}));
+  EXPECT_EQ(processing->entries[1].text, (MenuText{"ZDUCMessages", 1181, "", 2}));
+  EXPECT_EQ(processing->entries[6].text, (MenuText{"ZDUCMessages", 1182, "", 2}));
   EXPECT_EQ(Commands(model.menus[0].entries),
             (std::vector<int>{kCmdImportCard, kCmdExportCard, kCmdSummaryToFile,
                               kCmdNewBoard, 0, kCmdDeleteCard, 0, kCmdExit}));

@@ -27,9 +27,6 @@
 namespace rz {
 namespace {
 
-[[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
-
 const std::map<int, std::string> kTexts = {
     {14, "Input"}, {155, "Keep?"}, {450, "Speed %d: high below low"}, {1120, "Bad %s in %s"}};
 
