@@ -36,6 +36,10 @@ std::string UnitName(int unit);
 inline constexpr int kDetectionCount = 9;
 // Short name ("pk", "RMSpp", ...); empty outside 0..8.
 std::string DetectionShortName(int detection);
+// Detection class of a detection behind a function of `kind_index`: 0 none,
+// 1 peak (1, 2), 2 RMS-based (3, 4, 6, 7), 3 average (5), 4 per revolution
+// (8); detection 2 counts as class 4 behind an EC function. -1 outside 0..8.
+int DetectionClassOf(int detection, int kind_index);
 // Number of the ZDUCMessages text that holds the long name of a detection,
 // or 0 for the detections whose long name is fixed (0, 5, 7) and outside 0..8.
 int DetectionLongNameMessage(int detection);

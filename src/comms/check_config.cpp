@@ -12,19 +12,6 @@ namespace {
 
 constexpr char kTable[] = "ZDUCMessages";
 
-// Detection class of an output's detection; detection 2 counts as class 4
-// behind an EC function.
-int DetectionClass(int detection, int kind) {
-  switch (detection) {
-    case 1: return 1;
-    case 2: return kind == kKindEC ? 4 : 1;
-    case 3: case 4: case 6: case 7: return 2;
-    case 5: return 3;
-    case 8: return 4;
-    default: return 0;
-  }
-}
-
 bool BandFilterAllows(int e, int f) {
   return (f == kVelocityClass && e == kAccelerationClass) ||
          (f == kDisplacementClass && (e == kAccelerationClass || e == kVelocityClass));
@@ -84,9 +71,9 @@ bool CheckDmf(const CardConfig& config, int d) {
     ShowMessage(kTable, 663);
     ok = false;
   }
-  if (DetectionClass(a.out[0].detection, KindIndexOfSingle(a.kind)) != 2 ||
-      DetectionClass(b.out[0].detection, KindIndexOfSingle(b.kind)) != 2 ||
-      DetectionClass(dual.detection, kKindDMF) != 2) {
+  if (DetectionClassOf(a.out[0].detection, KindIndexOfSingle(a.kind)) != 2 ||
+      DetectionClassOf(b.out[0].detection, KindIndexOfSingle(b.kind)) != 2 ||
+      DetectionClassOf(dual.detection, kKindDMF) != 2) {
     ShowMessage(kTable, 664);
     ok = false;
   }

@@ -1,6 +1,8 @@
 // The pairing rule of a DMF dual function.
 #include "editors/dmf_check.h"
 
+#include "cardcfg/code_tables.h"
+
 #include "base/message_table.h"
 #include "base/messages.h"
 #include "cardcfg/units.h"
@@ -19,16 +21,13 @@ std::optional<int> Refuse(int message, bool show_messages) {
 
 }  // namespace
 
-bool IsRmsTypeDetection(int detection) {
-  return detection == 3 || detection == 4 || detection == 6 || detection == 7;
-}
-
 std::optional<int> DmfUnitClass(CardConfig& config, int pair, bool show_messages) {
   if (pair < 0 || pair >= kDualChannels) return std::nullopt;
   const ProcOutput& a = config.vib_proc[2 * pair].out[0];
   const ProcOutput& b = config.vib_proc[2 * pair + 1].out[0];
   if (!a.used || !b.used) return Refuse(kMsgFirstOutputsUnused, show_messages);
-  if (!IsRmsTypeDetection(a.detection) || !IsRmsTypeDetection(b.detection)) {
+  if (DetectionClassOf(a.detection, KindIndexOfSingle(config.vib_proc[2 * pair].kind)) != 2 ||
+      DetectionClassOf(b.detection, KindIndexOfSingle(config.vib_proc[2 * pair + 1].kind)) != 2) {
     return Refuse(kMsgDetectionNotRms, show_messages);
   }
   const int unit_class = UnitClassOf(a.unit);

@@ -14,7 +14,4 @@ namespace rz {
 // nullopt, after message 662, 664 or 663 when `show_messages`.
 std::optional<int> DmfUnitClass(CardConfig& config, int pair, bool show_messages);
 
-// True for the detections that average a power (RMS-type): 3, 4, 6, 7.
-bool IsRmsTypeDetection(int detection);
-
 }  // namespace rz

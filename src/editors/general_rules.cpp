@@ -99,18 +99,6 @@ bool OneOf(int kind, std::initializer_list<int> kinds) {
 
 }  // namespace
 
-int DetectionClassOf(int detection, int kind_index) {
-  switch (detection) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return kind_index == kKindEC ? 4 : 1;
-    case 3: case 4: case 6: case 7: return 2;
-    case 5: return 3;
-    case 8: return 4;
-    default: return -1;
-  }
-}
-
 std::vector<int> OfferedUnits(int kind_index, int output,
                               std::optional<int> dmf_unit_class) {
   std::vector<int> units;

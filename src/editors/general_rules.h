@@ -9,15 +9,12 @@
 
 #include "base/editor_field.h"
 #include "cardcfg/card_config.h"
+#include "cardcfg/code_tables.h"
 #include "editors/number_entry.h"
 #include "editors/output_ref.h"
 
 namespace rz {
 
-// Detection class of a detection: 0 for N/A, 1 for pk and pk-pk (pk-pk is
-// class 4 behind an EC function), 2 for the RMS detections, 3 for AVG, 4 for
-// p-p/r. -1 for an unknown detection.
-int DetectionClassOf(int detection, int kind_index);
 
 // The physical units an output may use, in list order: the units of each
 // offered class in the class's own order, user-defined (13) for "other" and

@@ -134,8 +134,10 @@ const std::vector<int>& DualKinds() {
 }
 
 int KindLabelMessage(int kind_index) {
+  // Message 354 names the speed sensor family in the sensor lists; the
+  // choice of no processing shows "None" (114) instead of that name.
   static const std::map<int, int> labels = {
-      {0, 354},  {1, 355},  {2, 356},  {3, 357},  {4, 358},  {5, 359},  {6, 360},
+      {0, 114},  {1, 355},  {2, 356},  {3, 357},  {4, 358},  {5, 359},  {6, 360},
       {7, 361},  {8, 362},  {9, 363},  {10, 364}, {11, 365}, {12, 366}, {13, 459},
       {14, 654}, {15, 655}, {16, 462}, {17, 463}, {18, 464}, {19, 465}};
   const auto it = labels.find(kind_index);
