@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -105,6 +107,10 @@ ConfigWindow::ConfigWindow(CardConfig& config, ConfigMode mode, const SensorLibr
   connect(help, &QPushButton::clicked, this, [vibration] {
     HelpSystem::Instance().Show(vibration ? "HELP_CFG_VIB" : "HELP_CFG_SPD");
   });
+  // Wide enough for every channel's tab with its tag, so none hides behind
+  // the tab bar's scroll buttons.
+  const int tabs_width = notebook_->tabBar()->sizeHint().width() + 2 * layout->contentsMargins().left();
+  resize(std::max(sizeHint().width(), tabs_width), sizeHint().height());
 }
 
 void ConfigWindow::ApplyLevel(int level) { notebook_->ApplyLevel(level); }

@@ -45,7 +45,7 @@ FilterDraw::FilterDraw(QWidget* parent) : QWidget(parent), view_(new QChartView)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   view_->setRenderHint(QPainter::Antialiasing);
-  view_->setMinimumSize(320, 180);
+  view_->setMinimumSize(320, 240);
 }
 
 FilterDraw::~FilterDraw() { StopRun(); }
@@ -161,13 +161,15 @@ void FilterDraw::DrawResponse(const ResponseCurve& curve) {
   const double level = curve.peak_db - 3.0;
   attach(Series({{curve.points.front().hz, level}, {curve.points.back().hz, level}},
                 Text(1148, "-3 dB")));
-  auto* cutoffs = new QScatterSeries;
-  cutoffs->setName(QString::fromStdString(MessageOr(kZducMessages, 1149, "Cutoff %.1lf Hz",
-                                                    std::max(low_hz_, high_hz_))));
+  // One marker per cutoff, each named with its frequency in the legend.
   for (double hz : {low_hz_, high_hz_}) {
-    if (hz > 0) cutoffs->append(hz, level);
+    if (hz <= 0) continue;
+    auto* cutoff = new QScatterSeries;
+    cutoff->setName(
+        QString::fromStdString(MessageOr(kZducMessages, 1149, "Cutoff %.1lf Hz", hz)));
+    cutoff->append(hz, level);
+    attach(cutoff);
   }
-  attach(cutoffs);
   if (auto* x = qobject_cast<QLogValueAxis*>(axes_x.first())) {
     x->setRange(std::min(x->min(), curve.points.front().hz), std::max(x->max(), curve.points.back().hz));
   }

@@ -46,7 +46,9 @@ constexpr int kMsgAccelerationDisplacement = 549;
 constexpr int kMsgVelocityDisplacement = 550;
 // Labels.
 constexpr int kMsgVibInputEntry = 159;
-constexpr int kMsgNoSpeedEntry = 116;
+// Message 116 reads "1 Revolution" in the output's revolution choice; the
+// choice of no speed input reads "None".
+constexpr int kMsgNoSpeedEntry = 114;
 constexpr int kMsgSpeedEntry = 178;
 constexpr int kMsgVibChannels = 394;
 constexpr int kMsgSetPointLabel = 136;
