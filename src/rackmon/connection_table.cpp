@@ -61,14 +61,6 @@ std::optional<std::vector<PortMapping>> ReadPortMapper(uint32_t address) {
   return listing;
 }
 
-std::string DottedAddress(uint32_t address) {
-  char text[INET_ADDRSTRLEN] = {};
-  in_addr in{};
-  in.s_addr = address;
-  inet_ntop(AF_INET, &in, text, sizeof text);
-  return text;
-}
-
 template <size_t N>
 void CopyWords(const short (&words)[N], std::vector<int16_t>* answer) {
   if (answer) answer->assign(words, words + N);
@@ -76,13 +68,19 @@ void CopyWords(const short (&words)[N], std::vector<int16_t>* answer) {
 
 }  // namespace
 
-std::optional<uint32_t> ChooseRackVersion(std::span<const PortMapping> listing) {
-  std::optional<uint32_t> best;
+std::optional<PortMapping> ChooseRackMapping(std::span<const PortMapping> listing) {
+  std::optional<PortMapping> best;
   for (const PortMapping& m : listing) {
     if (m.program != kRackCpuProgram || m.protocol != kProtocolTcp) continue;
-    if (!best || m.version > *best) best = m.version;
+    if (!best || m.version > best->version) best = m;
   }
   return best;
+}
+
+std::optional<uint32_t> ChooseRackVersion(std::span<const PortMapping> listing) {
+  const auto mapping = ChooseRackMapping(listing);
+  if (!mapping) return std::nullopt;
+  return mapping->version;
 }
 
 std::optional<uint32_t> LookUpHostName(const std::string& name) {
@@ -210,9 +208,18 @@ std::optional<RackHandle> ConnectionTable::Connect(const std::string& host, bool
   if (!address) return fail(0);
   const auto listing = ReadPortMapper(*address);
   if (!listing) return fail(kMsgPortMapperUnreachable);
-  const auto version = ChooseRackVersion(*listing);
-  if (!version) return fail(kMsgRackProgramMissing);
-  CLIENT* raw = clnt_create(DottedAddress(*address).c_str(), kRackCpuProgram, *version, "tcp");
+  const auto mapping = ChooseRackMapping(*listing);
+  if (!mapping) return fail(kMsgRackProgramMissing);
+  const auto version = std::optional<uint32_t>(mapping->version);
+  // The client goes to the port the rack host's own port mapper gave, at the
+  // address the host name resolved to: asking the library to find the port
+  // again could lead it to another address of the same host.
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_addr.s_addr = *address;
+  server.sin_port = htons(static_cast<uint16_t>(mapping->port));
+  int socket = RPC_ANYSOCK;
+  CLIENT* raw = clnttcp_create(&server, kRackCpuProgram, *version, &socket, 0, 0);
   if (raw == nullptr) return fail(kMsgRackProgramMissing);
   auto client = std::make_shared<RpcClient>(raw);
 

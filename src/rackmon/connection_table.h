@@ -41,6 +41,8 @@ struct PortMapping {
 // The highest version the listing offers for the rack CPU program over
 // TCP; nullopt when there is none.
 std::optional<uint32_t> ChooseRackVersion(std::span<const PortMapping> listing);
+// The listing's line of that version, whose port the connection uses.
+std::optional<PortMapping> ChooseRackMapping(std::span<const PortMapping> listing);
 
 // The IPv4 address of `host` in network order: a dotted address is taken as
 // it is, any other name goes to `lookup`. nullopt when the name is unknown.
