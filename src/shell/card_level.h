@@ -13,12 +13,17 @@
 #include <string>
 
 #include "database/card_session.h"
+#include "rackmon/network_route.h"
 #include "shell/menu_model.h"
 
 class QTabWidget;
 class QWidget;
 
 namespace rz {
+
+// Shows the outcome of a background rack connection (commands 11025 and
+// 11026) in the status line: messages 168 and 170.
+void ShowRackConnectionCommand(int command);
 
 class CardMainWindow;
 class SerialRoute;
@@ -81,7 +86,10 @@ class CardLevel : public QObject {
   void Refill();
 
  private:
-  SerialRoute& Route();
+  CardRoute& Route();
+  // The card's rack has its CPU on the network, with a host name.
+  bool RackCpuRoute() const;
+  void ConnectRackInBackground(const std::string& host);
   void ClearWorkArea();
   void ShowPage(int command, QWidget* page, const std::string& title);
   void Save();
@@ -105,6 +113,7 @@ class CardLevel : public QObject {
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<CardMainWindow> window_;
   std::unique_ptr<SerialRoute> route_;
+  std::unique_ptr<NetworkRoute> network_route_;
   int last_work_command_ = 0;  // repeated by Refresh
 };
 
