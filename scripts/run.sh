@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, stages its run-time tree (bin/, Database/, Image/,
-# configuration/ with the demo plant) and starts it from bin/.
+# configuration/ with the demo plant), starts the simulated rack CPUs of the
+# demo's racks (Rack1 at 127.0.0.2, Rack2 at 127.0.0.3) and the program from
+# bin/. Ending the program ends the simulator too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -19,4 +21,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   export QT_QPA_PLATFORM=offscreen
 fi
 cd "$stage/bin"
-exec ./configurator "$@"
+# racksim answers for every loopback rack; it ends with this script.
+racksim_pid=""
+stop_racksim() {
+  if [ -n "$racksim_pid" ]; then
+    kill "$racksim_pid" 2>/dev/null || true
+    wait "$racksim_pid" 2>/dev/null || true
+  fi
+}
+trap stop_racksim EXIT
+trap 'exit 130' INT TERM
+./racksim --slots 3,4,5,6 < /dev/null > racksim.log 2>&1 &
+racksim_pid=$!
+./configurator "$@"

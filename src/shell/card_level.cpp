@@ -1,6 +1,12 @@
 // The card level: the open card in the work area and its commands.
 #include "shell/card_level.h"
 
+#include "rackmon/connection_table.h"
+#include "rackmon/network_route.h"
+#include "shell/command_codes.h"
+
+#include <QApplication>
+
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QLayout>
@@ -103,7 +109,32 @@ bool CardLevel::Open(const std::string& area, const TreeItem& database, const Tr
     work_area_->layout()->addWidget(notebook_);
   }
   Refill();
+  if (RackCpuRoute()) ConnectRackInBackground(session_.NetworkAddress());
   return true;
+}
+
+// The rack CPU is connected while the user looks at the card; the outcome
+// arrives on the connect thread and is shown on the user-interface thread,
+// as the rack-connected (11025) and rack-not-connected (11026) commands.
+void CardLevel::ConnectRackInBackground(const std::string& host) {
+  static bool sink_installed = false;
+  if (!sink_installed) {
+    sink_installed = true;
+    ConnectionTable::Instance().SetEventSink([](RackEvent event, const std::string&) {
+      const int command = event == RackEvent::kConnected ? kCmdRackConnected : kCmdRackNotConnected;
+      QMetaObject::invokeMethod(qApp, [command] { ShowRackConnectionCommand(command); }, Qt::QueuedConnection);
+    });
+  }
+  if (const auto handle = ConnectionTable::Instance().ConnectRack(host, true)) {
+    ConnectionTable::Instance().ReleaseRack(*handle);  // already connected: nothing to report
+  }
+}
+
+void ShowRackConnectionCommand(int command) {
+  if (command == kCmdRackConnected) SetStatusLine(MessageOr(kCpucMessages, 168, "Connected to the rack."));
+  if (command == kCmdRackNotConnected) {
+    Ui().SetStatusLine(MessageOr(kCpucMessages, 170, "The connection to the rack failed."));
+  }
 }
 
 QTabWidget* CardLevel::WorkArea() const { return notebook_; }
@@ -158,12 +189,24 @@ void CardLevel::Close() {
   last_work_command_ = 0;
 }
 
-SerialRoute& CardLevel::Route() {
+CardRoute& CardLevel::Route() {
+  // A card of a rack whose CPU is on the network is reached through it.
+  if (RackCpuRoute()) {
+    const std::string host = session_.NetworkAddress();
+    if (!network_route_ || network_route_->Host() != host || network_route_->Slot() != session_.Slot()) {
+      network_route_ = std::make_unique<NetworkRoute>(host, session_.Slot());
+    }
+    return *network_route_;
+  }
   // One route per port for as long as the choice holds: it keeps the link's
   // state, and with port 0 the simulated card's memory.
   const int port = record_.serial_port;
   if (!route_ || route_->Port() != port) route_ = std::make_unique<SerialRoute>(port);
   return *route_;
+}
+
+bool CardLevel::RackCpuRoute() const {
+  return session_.IsOpen() && session_.RackNetworked() && !session_.NetworkAddress().empty();
 }
 
 void CardLevel::Dispatch(int command) {
@@ -225,7 +268,7 @@ void CardLevel::Send() {
   CardConfig& config = session_.Config();
   SetStatusLine(MessageOr(kCpucMessages, kMsgSending, "Sending to slot %d", config.slot_number));
   DownloadOptions options;
-  options.real_card = record_.serial_port != 0;
+  options.real_card = record_.serial_port != 0 || RackCpuRoute();
   const DownloadResult result = DownloadConfig(config, Route(), options);
   if (!result) {
     SetStatusLine("");
@@ -244,7 +287,7 @@ void CardLevel::Read() {
   CardConfig& config = session_.Config();
   SetStatusLine(MessageOr(kCpucMessages, kMsgReading, "Reading slot %d", config.slot_number));
   UploadOptions options;
-  options.real_card = record_.serial_port != 0;
+  options.real_card = record_.serial_port != 0 || RackCpuRoute();
   // Unsaved changes go to the card's slot block, not to a file: the upload
   // asks here and is told there are none.
   if (session_.Changed()) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "database/card_session.h"
+#include "rackmon/network_route.h"
 #include "shell/card_editors.h"
 #include "shell/menu_model.h"
 
@@ -20,6 +21,10 @@ class QTabWidget;
 class QWidget;
 
 namespace rz {
+
+// Shows the outcome of a background rack connection (commands 11025 and
+// 11026) in the status line: messages 168 and 170.
+void ShowRackConnectionCommand(int command);
 
 class CardMainWindow;
 class SerialRoute;
@@ -85,7 +90,10 @@ class CardLevel : public QObject {
   void Refill();
 
  private:
-  SerialRoute& Route();
+  CardRoute& Route();
+  // The card's rack has its CPU on the network, with a host name.
+  bool RackCpuRoute() const;
+  void ConnectRackInBackground(const std::string& host);
   void ClearWorkArea();
   void ShowPage(int command, QWidget* page, const std::string& title);
   void Save();
@@ -109,6 +117,7 @@ class CardLevel : public QObject {
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<CardMainWindow> window_;
   std::unique_ptr<SerialRoute> route_;
+  std::unique_ptr<NetworkRoute> network_route_;
   int last_work_command_ = 0;  // repeated by Refresh
   CardEditors editors_;
 };

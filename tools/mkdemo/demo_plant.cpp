@@ -21,6 +21,7 @@ struct DemoRack {
   std::string description;
   std::string location;  // at most 63 bytes
   std::vector<DemoCardPlan> cards;
+  std::string cpu_host;  // the rack CPU's host, racksim's loopback rack
 };
 
 struct DemoMachine {
@@ -36,10 +37,12 @@ std::vector<DemoRack> Racks() {
       {"Rack1", "Turbine hall, unit 1", "Power station, turbine hall 1",
        {{3, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1", true, 2},
         {4, "Rack1", "Unit 1 turbine hall", "TG1", "GEN1", "T1B", true, 4},
-        {5, "Rack1", "Unit 1 feed pump house", "FP1", "M-FP1", "P1", true, 0}}},
+        {5, "Rack1", "Unit 1 feed pump house", "FP1", "M-FP1", "P1", true, 0}},
+       "127.0.0.2"},
       {"Rack2", "Turbine hall, unit 2", "Power station, turbine hall 2",
        {{3, "Rack2", "Unit 2 turbine hall", "TG2", "GEN2", "T2", true, 2},
-        {6, "Rack2", "Unit 2 feed pump house", "FP2", "M-FP2", "P2", false, 4}}},
+        {6, "Rack2", "Unit 2 feed pump house", "FP2", "M-FP2", "P2", false, 4}},
+       "127.0.0.3"},
   };
 }
 
@@ -67,12 +70,14 @@ std::string WriteDemoRack(const std::string& area, const DemoRack& rack) {
   if (!CreateRack(area, kDemoDatabase, rack.name, rack.description))
     return "cannot create rack " + rack.name;
   const std::string path = RackPath(area, kDemoDatabase, rack.name);
-  // The rack's location, the first text of its settings: served by the
-  // serial line, so no rack CPU flag and no host name.
+  // The rack's location, the first text of its settings, and its CPU on the
+  // network: the demo's racks are racksim's loopback racks.
   auto record = std::make_unique<RackRecord>();
   if (!ReadRackRecord(path, *record)) return "cannot read rack " + rack.name;
   RackGeneral general = ReadRackGeneral(*record);
   general.location = rack.location;
+  general.cpu_present = !rack.cpu_host.empty();
+  general.host_name = rack.cpu_host;
   WriteRackGeneral(*record, general);
   if (!WriteRackRecord(path, *record)) return "cannot write rack " + rack.name;
   for (const DemoCardPlan& plan : rack.cards) {

@@ -10,6 +10,7 @@
 #include "rzcfg/commands.h"
 #include "rzcfg/db_commands.h"
 #include "rzcfg/message_setup.h"
+#include "rzcfg/rack_network_commands.h"
 #include "rzcfg/summary_command.h"
 
 namespace {
@@ -21,6 +22,7 @@ void PrintUsage(std::FILE* stream) {
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
   rz::PrintPlantUsage(stream);
+  rz::PrintRackNetworkUsage(stream);
   std::fputs("  summary FILE [--csv] [--lang en|de|fr]\n"
              "                   print the configuration summary of FILE\n", stream);
   std::fputs(
@@ -76,6 +78,10 @@ int main(int argc, char** argv) {
   if (words.size() == 1 && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return rz::kExitOk;
+  }
+  if (rz::IsRackNetworkCommand(words)) {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    return rz::RackNetworkCommand(words, MakeContext(argc > 0 ? argv[0] : ""));
   }
   if (!words.empty() && rz::IsPlantCommand(words[0])) {
     rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
