@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "base/fixed_text.h"
@@ -32,8 +33,8 @@ class FakeLevel : public LevelControl {
   int level_ = 3;
 };
 
-// The speed word the rack CPU on `host` reports at `time`.
-int16_t SpeedWord(int host, int64_t time) { return static_cast<int16_t>(host * 1000 + time % 997); }
+// The speed word the rack CPU on `host` reports at its poll `poll`.
+int16_t SpeedWord(int host, int poll) { return static_cast<int16_t>(host * 1000 + poll % 997); }
 
 class MonitoringTest : public ::testing::Test {
  protected:
@@ -45,9 +46,9 @@ class MonitoringTest : public ::testing::Test {
     AddRack("R3", "old", 4, "North", "Mill");
     for (int host = 1; host <= 2; ++host)
       network_.Host("host" + std::to_string(host),
-                    {2, [host, this](int64_t time, LiveValues& values) {
+                    {2, [host, this, polls = std::make_shared<int>(0)](int64_t, LiveValues& values) {
                        values[static_cast<size_t>((slots_[host - 1] - 3) * 66 + 48)] =
-                           SpeedWord(host, time);
+                           SpeedWord(host, (*polls)++);
                      }});
     network_.Host("old", {1, nullptr});
   }
@@ -92,15 +93,21 @@ class MonitoringTest : public ::testing::Test {
     return deps;
   }
 
-  // Waits, with a deadline in real time, until the simulated clock is past
-  // `seconds` after the start.
-  bool RunFor(int seconds) {
+  // Waits, with a deadline in real time, until the ".dat" file of each of
+  // `machines` holds at least `records` records.
+  bool RunUntilStored(std::initializer_list<const char*> machines, int records) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (clock_.Now() < kStart + seconds) {
+    for (;;) {
+      bool done = true;
+      for (const char* machine : machines) {
+        StorageHeader header{};
+        const std::string path = StoragePath(dir_.Path(), "Plant", "North", machine, kDatMarker);
+        done = done && ReadStorageHeader(path, header).empty() && header.total >= records;
+      }
+      if (done) return true;
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::yield();
     }
-    return true;
   }
 
   std::vector<std::string> Lines() {
@@ -133,7 +140,7 @@ TEST_F(MonitoringTest, SeveralRacksAreStoredSampleBySample) {
   EXPECT_EQ(level_.level_, 0);
   ASSERT_NE(monitoring.Tree(), nullptr);
   EXPECT_EQ(monitoring.Tree()->racks.size(), 3u);
-  ASSERT_TRUE(RunFor(12));
+  ASSERT_TRUE(RunUntilStored({"Pump", "Fan"}, 10));
   EXPECT_TRUE(monitoring.Stop());
   EXPECT_EQ(level_.level_, 3);
   EXPECT_TRUE(ui_.Windows().empty());
@@ -155,17 +162,23 @@ TEST_F(MonitoringTest, SeveralRacksAreStoredSampleBySample) {
     EXPECT_GE(total, 10);
     EXPECT_EQ(Int32At(bytes, 19036), total);
     ASSERT_EQ(bytes.size(), 19044u + 8u * static_cast<size_t>(total));
+    // Every poll after the storage began is stored once, in order: the
+    // values count the polls on.
     int32_t previous = 0;
+    float first = 0;
     for (int32_t k = 0; k < total; ++k) {
       const size_t at = 19044 + 8 * static_cast<size_t>(k);
       const int32_t time = Int32At(bytes, at);
       float value = 0;
       std::memcpy(&value, bytes.data() + at + 4, 4);
+      if (k == 0) first = value;
       EXPECT_GT(time, previous) << k;
       EXPECT_GE(time, kStart);
-      EXPECT_EQ(value, static_cast<float>(SpeedWord(host, time))) << k;
+      EXPECT_EQ(value, first + static_cast<float>(k)) << k;
       previous = time;
     }
+    EXPECT_GE(first, host * 1000.0f);
+    EXPECT_LT(first, host * 1000.0f + 997 - total);
   }
   // The rack CPU that offers version 1 is not polled: its machine's file
   // holds no record.
@@ -187,7 +200,7 @@ TEST_F(MonitoringTest, FailedPollsGiveZeroedStampedSamples) {
                           [](int64_t time) { return time % 2 == 1; }});
   Monitoring monitoring(Deps());
   ASSERT_TRUE(monitoring.Start(dir_.Path(), "Plant"));
-  ASSERT_TRUE(RunFor(8));
+  ASSERT_TRUE(RunUntilStored({"Pump"}, 6));
   EXPECT_TRUE(monitoring.Stop());
   StorageContents contents;
   ASSERT_EQ(ReadStorageFile(StoragePath(dir_.Path(), "Plant", "North", "Pump", kDatMarker),

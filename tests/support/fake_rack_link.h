@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,15 +18,16 @@
 
 namespace rz::test {
 
-// Simulated time: every pause moves it on by the pause, at once, so threads
-// that wait for whole seconds run as fast as the machine allows.
+// Simulated time: every pause moves it on by the pause and lasts a fiftieth
+// of it in real time, so that a simulated second passes in 20 ms and every
+// thread still gets its turn on a busy machine.
 class FakeMonitorClock : public MonitorClock {
  public:
   explicit FakeMonitorClock(int64_t start_seconds) : now_ms_(start_seconds * 1000) {}
   int64_t NowMs() override { return now_ms_.load(); }
   void SleepMs(int ms) override {
     now_ms_.fetch_add(ms);
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(ms * 20));
   }
   void Set(int64_t seconds) { now_ms_.store(seconds * 1000); }
 
