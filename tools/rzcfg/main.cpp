@@ -10,6 +10,7 @@
 #include "rzcfg/commands.h"
 #include "rzcfg/db_commands.h"
 #include "rzcfg/message_setup.h"
+#include "rzcfg/monitor_commands.h"
 #include "rzcfg/summary_command.h"
 
 namespace {
@@ -21,6 +22,7 @@ void PrintUsage(std::FILE* stream) {
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
   rz::PrintPlantUsage(stream);
+  rz::PrintMonitorUsage(stream);
   std::fputs("  summary FILE [--csv] [--lang en|de|fr]\n"
              "                   print the configuration summary of FILE\n", stream);
   std::fputs(
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
   if (!words.empty() && rz::IsPlantCommand(words[0])) {
     rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
     return rz::RunPlantCommand(words);
+  }
+  if (!words.empty() && rz::IsMonitorCommand(words[0])) {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    return rz::RunMonitorCommand(words);
   }
   if (!words.empty() && words[0] == "summary") {
     return rz::SummaryCommand(argc > 0 ? argv[0] : "", {words.begin() + 1, words.end()});
