@@ -11,6 +11,7 @@
 #include "rzcfg/db_commands.h"
 #include "rzcfg/message_setup.h"
 #include "rzcfg/rack_network_commands.h"
+#include "rzcfg/monitor_commands.h"
 #include "rzcfg/summary_command.h"
 
 namespace {
@@ -23,6 +24,7 @@ void PrintUsage(std::FILE* stream) {
   }
   rz::PrintPlantUsage(stream);
   rz::PrintRackNetworkUsage(stream);
+  rz::PrintMonitorUsage(stream);
   std::fputs("  summary FILE [--csv] [--lang en|de|fr]\n"
              "                   print the configuration summary of FILE\n", stream);
   std::fputs(
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
   if (!words.empty() && rz::IsPlantCommand(words[0])) {
     rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
     return rz::RunPlantCommand(words);
+  }
+  if (!words.empty() && rz::IsMonitorCommand(words[0])) {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    return rz::RunMonitorCommand(words);
   }
   if (!words.empty() && words[0] == "summary") {
     return rz::SummaryCommand(argc > 0 ? argv[0] : "", {words.begin() + 1, words.end()});
