@@ -6,117 +6,28 @@
 //
 // The simulator is found through RZ_CARDSIM (environment), else the
 // RZ_CARDSIM_PATH compile definition, else beside the test in the build tree
-// (../../tools/cardsim/cardsim). It is started with --watch-stdin, so it
-// also ends when the test process dies; the destructor sends SIGTERM and
-// reaps it.
+// (../../tools/cardsim/cardsim).
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-extern char** environ;
+#include "support/simulator_process.h"
 
 namespace rz::test {
 
 inline std::string CardsimPath() {
-  if (const char* path = std::getenv("RZ_CARDSIM"); path != nullptr && *path != '\0') return path;
 #ifdef RZ_CARDSIM_PATH
-  return RZ_CARDSIM_PATH;
+  return SimulatorPath("RZ_CARDSIM", RZ_CARDSIM_PATH, "../../tools/cardsim/cardsim");
 #else
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "../../tools/cardsim/cardsim").lexically_normal().string();
+  return SimulatorPath("RZ_CARDSIM", nullptr, "../../tools/cardsim/cardsim");
 #endif
 }
 
-class CardsimProcess {
+class CardsimProcess : public SimulatorProcess {
  public:
-  // Starts cardsim with `args` and waits (at most 5 s) for its device path.
-  explicit CardsimProcess(const std::vector<std::string>& args = {}) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-      error_ = "pipe failed";
-      return;
-    }
-    stdin_ = in[1];
-    stdout_ = out[0];
-    const std::string program = CardsimPath();
-    std::vector<std::string> all{program, "--watch-stdin"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (spawned != 0) {
-      pid_ = -1;
-      error_ = "cannot start " + program;
-      return;
-    }
-    ReadDevicePath();
-  }
-
-  ~CardsimProcess() { Stop(); }
-  CardsimProcess(const CardsimProcess&) = delete;
-  CardsimProcess& operator=(const CardsimProcess&) = delete;
-
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
+  // Starts cardsim with `args` and waits for the device path it prints.
+  explicit CardsimProcess(const std::vector<std::string>& args = {})
+      : SimulatorProcess(CardsimPath(), args) {}
   // The pseudo-terminal the card answers on.
-  const std::string& DevicePath() const { return device_; }
-
-  // Ends the simulator (SIGTERM) and waits for it; returns its exit status.
-  int Stop() {
-    int status = -1;
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    if (stdin_ >= 0) ::close(stdin_);
-    if (stdout_ >= 0) ::close(stdout_);
-    stdin_ = stdout_ = -1;
-    return status;
-  }
-
- private:
-  void ReadDevicePath() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    char ch = 0;
-    while (ch != '\n') {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd pfd{stdout_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0 ||
-          ::read(stdout_, &ch, 1) != 1) {
-        error_ = "cardsim printed no device path";
-        return;
-      }
-      if (ch != '\n') device_.push_back(ch);
-    }
-  }
-
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int stdout_ = -1;
-  std::string device_;
-  std::string error_;
+  const std::string& DevicePath() const { return FirstLine(); }
 };
 
 }  // namespace rz::test

@@ -12,13 +12,6 @@
 // registrations back.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/simulator_process.h"
 
 namespace rz::test {
 
@@ -45,94 +38,20 @@ inline bool EnsurePortMapper() {
 }
 
 inline std::string RacksimPath() {
-  if (const char* path = std::getenv("RZ_RACKSIM"); path != nullptr && *path != '\0') return path;
 #ifdef RZ_RACKSIM_PATH
-  return RZ_RACKSIM_PATH;
+  return SimulatorPath("RZ_RACKSIM", RZ_RACKSIM_PATH, "../../tools/racksim/racksim");
 #else
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "../../tools/racksim/racksim").lexically_normal().string();
+  return SimulatorPath("RZ_RACKSIM", nullptr, "../../tools/racksim/racksim");
 #endif
 }
 
-class RacksimProcess {
+class RacksimProcess : public SimulatorProcess {
  public:
-  // Starts racksim with `args` and waits (at most 5 s) for its ready line.
-  explicit RacksimProcess(const std::vector<std::string>& args = {}) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-      error_ = "pipe failed";
-      return;
-    }
-    stdin_ = in[1];
-    stdout_ = out[0];
-    const std::string program = RacksimPath();
-    std::vector<std::string> all{program, "--watch-stdin"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (spawned != 0) {
-      pid_ = -1;
-      error_ = "cannot start " + program;
-      return;
-    }
-    ReadReadyLine();
-  }
-
-  ~RacksimProcess() { Stop(); }
-  RacksimProcess(const RacksimProcess&) = delete;
-  RacksimProcess& operator=(const RacksimProcess&) = delete;
-
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
+  // Starts racksim with `args` and waits for its ready line.
+  explicit RacksimProcess(const std::vector<std::string>& args = {})
+      : SimulatorProcess(RacksimPath(), args) {}
   // The line racksim printed when it was ready.
-  const std::string& ReadyLine() const { return line_; }
-
-  // Ends the simulator (SIGTERM) and waits for it; returns its exit status.
-  int Stop() {
-    int status = -1;
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    if (stdin_ >= 0) ::close(stdin_);
-    if (stdout_ >= 0) ::close(stdout_);
-    stdin_ = stdout_ = -1;
-    return status;
-  }
-
- private:
-  void ReadReadyLine() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    char ch = 0;
-    while (ch != '\n') {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd pfd{stdout_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0 ||
-          ::read(stdout_, &ch, 1) != 1) {
-        error_ = "racksim printed no ready line";
-        return;
-      }
-      if (ch != '\n') line_.push_back(ch);
-    }
-  }
-
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int stdout_ = -1;
-  std::string line_;
-  std::string error_;
+  const std::string& ReadyLine() const { return FirstLine(); }
 };
 
 }  // namespace rz::test
