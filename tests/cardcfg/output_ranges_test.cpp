@@ -12,6 +12,7 @@
 #include "cardcfg/code_tables.h"
 #include "cardcfg/sensitivity.h"
 #include "support/recording_ui.h"
+#include "support/card_fixtures.h"
 
 namespace rz {
 namespace {
@@ -24,14 +25,7 @@ constexpr int kUm = 4, kMm = 5, kMmPerS = 2;
 CardConfig ProbeRecord(int kind_code) {
   CardConfig config{};
   VibInput& input = config.vib_input[0];
-  input.connected = 1;
-  input.unit = kUm;
-  input.transmission = kVoltageTransmission;
-  const EncodedSensitivity sens = EncodeSensitivity(8.0, kVoltageTransmission);
-  input.sens_mantissa = sens.mantissa;
-  input.sens_exponent = sens.exponent;
-  input.upper_ok_level = 16000;  // mV
-  input.lower_ok_level = 2000;
+  test::SetProximityProbe(input);
   input.signal_dynamic = 500;
   VibProcessing& function = config.vib_proc[0];
   function.kind = kind_code;

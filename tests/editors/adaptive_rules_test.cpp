@@ -15,6 +15,7 @@
 #include "cardcfg/units.h"
 #include "support/message_fixture.h"
 #include "support/recording_ui.h"
+#include "support/card_fixtures.h"
 
 namespace rz {
 namespace {
@@ -233,14 +234,7 @@ TEST_F(AdaptiveRulesTest, FixedFactorIsEntryZero) {
 TEST_F(AdaptiveRulesTest, FactorsAreLimitedByTheMeasurableRange) {
   CardConfig config{};
   VibInput& input = config.vib_input[0];
-  input.connected = 1;
-  input.unit = kUm;
-  input.transmission = kVoltageTransmission;
-  const EncodedSensitivity sens = EncodeSensitivity(8.0, kVoltageTransmission);
-  input.sens_mantissa = sens.mantissa;
-  input.sens_exponent = sens.exponent;
-  input.upper_ok_level = 16000;
-  input.lower_ok_level = 2000;
+  test::SetProximityProbe(input);
   config.speed_text[0].speed_unit = kSpeedUnitRpm;
   ProcOutput& out = config.vib_proc[0].out[0];
   config.vib_proc[0].kind = kCodePS;

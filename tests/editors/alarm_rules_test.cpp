@@ -14,6 +14,7 @@
 #include "cardcfg/units.h"
 #include "support/message_fixture.h"
 #include "support/recording_ui.h"
+#include "support/card_fixtures.h"
 
 namespace rz {
 namespace {
@@ -178,14 +179,7 @@ TEST_F(AlarmRulesTest, LevelOutsideItsFieldRangeKeepsThePage) {
 CardConfig ProbeRecord() {
   CardConfig config{};
   VibInput& input = config.vib_input[1];
-  input.connected = 1;
-  input.unit = kUm;
-  input.transmission = kVoltageTransmission;
-  const EncodedSensitivity sens = EncodeSensitivity(8.0, kVoltageTransmission);
-  input.sens_mantissa = sens.mantissa;
-  input.sens_exponent = sens.exponent;
-  input.upper_ok_level = 16000;
-  input.lower_ok_level = 2000;
+  test::SetProximityProbe(input);
   VibProcessing& function = config.vib_proc[1];
   function.kind = kCodePS;
   function.input = 1;
