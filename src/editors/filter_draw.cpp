@@ -45,7 +45,7 @@ FilterDraw::FilterDraw(QWidget* parent) : QWidget(parent), view_(new QChartView)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   view_->setRenderHint(QPainter::Antialiasing);
-  view_->setMinimumSize(320, 240);
+  view_->setMinimumSize(320, 300);
 }
 
 FilterDraw::~FilterDraw() { StopRun(); }
