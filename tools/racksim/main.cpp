@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <rpc/pmap_clnt.h>
 #include <rpc/rpc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -108,7 +109,7 @@ bool Done(bool ok, svc_req* request) {
     return Answering(q) && Done(store->Command(RackOf(q), a->slot, 22), q);                               \
   }                                                                                                      \
   extern "C" bool_t rack_live_values_##V##_svc(rack_request*, rack_live_reply* r, svc_req* q) {           \
-    return Answering(q) && Fill(std::optional(store->LiveValues()), r->words, q);                         \
+    return Answering(q) && Fill(std::optional(store->PollLiveValues(RackOf(q))), r->words, q);                         \
   }                                                                                                      \
   extern "C" int rack_cpu_prog_##V##_freeresult(SVCXPRT*, xdrproc_t, caddr_t) { return 1; }
 
@@ -156,6 +157,15 @@ int main(int argc, char** argv) {
   options = &*parsed;
   RackStore racks(*options);
   store = &racks;
+
+  // A connection per rack: a thousand racks need more descriptors than the
+  // usual soft limit, and the service sizes its tables from the limit it
+  // finds when the first transport is made.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);

@@ -11,8 +11,8 @@ constexpr const char* kHelp = R"(usage: racksim [options]
 
 The rack CPU cards of simulated racks, serving the rack CPU program
 (0x31230000) registered with the local port mapper (rpcbind). Every loopback
-address 127.0.0.x is a rack of its own: a connection is given the rack of the
-address it arrived on. Each rack holds a card in every slot (or in the slots
+address (127.0.0.x, 127.0.x.y, ...) is a rack of its own: a connection is
+given the rack of the address it arrived on. Each rack holds a card in every slot (or in the slots
 of --slots); a download is kept per rack and slot and returned by the upload.
 Prints one line when ready; ends on SIGTERM (or, with --watch-stdin, when
 its standard input closes) and takes its registrations back.
@@ -24,6 +24,14 @@ its standard input closes) and takes its registrations back.
   --state STATE        the machine's state: stopped, runup, steady, alarm,
                        fault (steady)
   --script FILE        the machine's states in time, one "SECONDS STATE" a line
+  --pattern NAME       the live values: machine (the scripted machine's, the
+                       same in every rack) or counting: poll N of the rack at
+                       127.a.b.c (N from 0, counted per rack) gives in the block
+                       of slot s speed input 1 = c*100 + N, speed input 2 =
+                       c*100 + 50 + N (both modulo 32768), speed input 1's
+                       flags 1 at poll 2 and 0 otherwise, and in function
+                       group g output 1 = (s*100 + g*10 + N) modulo 16384,
+                       output 2 = half of it, no flags
 Faults:
   --no-answer          never answer a procedure
   --drop               close the connection on the first procedure called
@@ -95,6 +103,15 @@ std::optional<RackOptions> ParseRackOptions(int argc, char** argv, std::string& 
       auto script = ParseScript(text.str(), error);
       if (!script) return fail(*path + ": " + error);
       options.script = std::move(*script);
+    } else if (arg == "--pattern") {
+      const auto text = value();
+      if (text && *text == "machine") {
+        options.pattern = LivePattern::kMachine;
+      } else if (text && *text == "counting") {
+        options.pattern = LivePattern::kCounting;
+      } else {
+        return fail("--pattern needs machine or counting");
+      }
     } else if (arg == "--no-answer") {
       options.no_answer = true;
     } else if (arg == "--drop") {

@@ -2,6 +2,8 @@
 // that a card reached over the rack answers as the same card on a line.
 #include "rack_store.h"
 
+#include <arpa/inet.h>
+
 #include "comms/card_commands.h"
 #include "comms/card_image.h"
 #include "rackmon/rack_image.h"
@@ -31,6 +33,21 @@ std::vector<uint8_t> DownloadMessage(const std::vector<int16_t>& image) {
   std::vector<uint8_t> bytes;
   for (uint16_t w : words) Put16(bytes, w);
   return bytes;
+}
+
+// The counting pattern's block of `slot` at poll `poll` of the rack whose
+// address ends in `last_octet`.
+std::vector<int16_t> CountingBlock(int slot, int last_octet, int64_t poll) {
+  std::vector<int16_t> block(kSlotBlockWords, 0);
+  for (int group = 0; group < 6; ++group) {
+    const auto word = static_cast<int16_t>((slot * 100 + group * 10 + poll) % 16384);
+    block[8 * group] = word;
+    block[8 * group + 1] = static_cast<int16_t>(word / 2);
+  }
+  block[48] = static_cast<int16_t>((last_octet * 100 + poll) % 32768);
+  block[50] = static_cast<int16_t>(poll == 2 ? 1 : 0);
+  block[51] = static_cast<int16_t>((last_octet * 100 + 50 + poll) % 32768);
+  return block;
 }
 
 }  // namespace
@@ -113,6 +130,23 @@ std::vector<int16_t> RackStore::LiveValues(Clock::time_point now) const {
   values.reserve(kRackSlots * kSlotBlockWords);
   for (size_t k = 0; k < kRackSlots; ++k) {
     const auto block = machine_.SlotBlock(static_cast<int>(k) + kFirstRackSlot, seconds);
+    values.insert(values.end(), block.begin(), block.end());
+  }
+  return values;
+}
+
+}  // namespace rz::sim
+
+namespace rz::sim {
+
+std::vector<int16_t> RackStore::PollLiveValues(uint32_t rack) {
+  if (options_.pattern != LivePattern::kCounting) return LiveValues();
+  const int64_t poll = polls_[rack]++;
+  const int last_octet = static_cast<int>(ntohl(rack) & 0xFF);
+  std::vector<int16_t> values;
+  values.reserve(kRackSlots * kSlotBlockWords);
+  for (size_t k = 0; k < kRackSlots; ++k) {
+    const auto block = CountingBlock(static_cast<int>(k) + kFirstRackSlot, last_octet, poll);
     values.insert(values.end(), block.begin(), block.end());
   }
   return values;

@@ -30,6 +30,9 @@ class RackStore {
   bool Download(uint32_t rack, int slot, const std::vector<int16_t>& image);
   bool Command(uint32_t rack, int slot, uint16_t code);
   std::vector<int16_t> LiveValues(Clock::time_point now = Clock::now()) const;
+  // The live values of one poll of `rack` (network order): the machine's,
+  // or with the counting pattern those of the rack's next poll.
+  std::vector<int16_t> PollLiveValues(uint32_t rack);
 
  private:
   struct Card {
@@ -45,6 +48,7 @@ class RackStore {
   Clock::time_point started_;
   Machine machine_;
   std::map<std::pair<uint32_t, int>, Card> cards_;
+  std::map<uint32_t, int64_t> polls_;  // live-value polls per rack
 };
 
 }  // namespace rz::sim

@@ -10,6 +10,7 @@
 #include "rackmon/event_log.h"
 #include "rackmon/storage_file.h"
 #include "rzcfg/commands.h"
+#include "rzcfg/monitor_run.h"
 
 namespace rz {
 namespace {
@@ -91,19 +92,29 @@ int StorageCommand(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-bool IsMonitorCommand(const std::string& word) { return word == "events" || word == "storage"; }
+bool IsMonitorCommand(const std::string& word) {
+  return word == "events" || word == "storage" || word == "monitor";
+}
 
 int RunMonitorCommand(const std::vector<std::string>& words) {
   const std::vector<std::string> arguments(words.begin() + 1, words.end());
   if (words[0] == "events" && arguments.size() == 2) return EventsCommand(arguments);
   if (words[0] == "storage" && (arguments.size() == 1 || arguments.size() == 3))
     return StorageCommand(arguments);
+  if (words[0] == "monitor") {
+    if (const auto options = ParseMonitorRun(arguments)) return RunMonitor(*options);
+  }
   PrintMonitorUsage(stderr);
   return kExitFailure;
 }
 
 void PrintMonitorUsage(std::FILE* stream) {
-  std::fputs("  events AREA DB   print the event log of database DB, newest first\n"
+  std::fputs("  monitor AREA DB [--seconds N]\n"
+             "                   monitor the racks of database DB over the network for N\n"
+             "                   seconds (until SIGINT or SIGTERM without it), storing\n"
+             "                   their values and events; one line a second: racks\n"
+             "                   polled, values stored and events in that second\n"
+             "  events AREA DB   print the event log of database DB, newest first\n"
              "  storage FILE [--last N]\n"
              "                   print a storage file's header and its records (the\n"
              "                   last N), oldest first\n",

@@ -1,5 +1,6 @@
-// "events" and "storage": the rzcfg commands that read what network
-// monitoring wrote: a database's event log and a machine's storage file.
+// "monitor", "events" and "storage": the rzcfg commands of network
+// monitoring: running it, and reading what it wrote: a database's event log
+// and a machine's storage file.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 namespace rz {
 
 bool IsMonitorCommand(const std::string& word);
-// events AREA DB; storage FILE [--last N]. `words` starts with the command.
+// monitor AREA DB [--seconds N]; events AREA DB; storage FILE [--last N]. `words` starts with the command.
 int RunMonitorCommand(const std::vector<std::string>& words);
 void PrintMonitorUsage(std::FILE* stream);
 
