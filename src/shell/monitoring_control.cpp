@@ -25,9 +25,9 @@ int64_t NowSeconds() {
 
 // The privilege level as monitoring drops and restores it, shown by the
 // main window at every change.
-class MonitoringControl::Level : public LevelControl {
+class MonitoringControl::LevelHooks : public LevelControl {
  public:
-  explicit Level(const MonitoringHooks& hooks) : hooks_(hooks) {}
+  explicit LevelHooks(const MonitoringHooks& hooks) : hooks_(hooks) {}
   int Level() const override { return hooks_.level ? hooks_.level() : CurrentPrivilegeLevel(); }
   void SetLevel(int level) override {
     if (hooks_.set_level) hooks_.set_level(level);
@@ -47,7 +47,7 @@ MonitoringControl::MonitoringControl(std::string area, MonitoringHooks hooks,
       }),
       log_(std::make_unique<EventLog>([this](const std::string& text) { PostStatus(text); },
                                       NowSeconds)),
-      level_(std::make_unique<Level>(hooks_)) {}
+      level_(std::make_unique<LevelHooks>(hooks_)) {}
 
 MonitoringControl::~MonitoringControl() {
   // The threads end before the log and the queue they report to go.

@@ -62,7 +62,7 @@ class MonitoringControl {
   const std::string& Database() const { return running_database_; }
 
  private:
-  class Level;
+  class LevelHooks;
   // Called from any thread: the newest text waits for the user-interface
   // thread, which shows it.
   void PostStatus(const std::string& text);
@@ -77,7 +77,7 @@ class MonitoringControl {
   CommandQueue queue_;
   std::unique_ptr<EventLog> log_;
   std::string log_database_;
-  std::unique_ptr<Level> level_;
+  std::unique_ptr<LevelHooks> level_;
   std::unique_ptr<Monitoring> monitoring_;
   std::string running_database_;
 };
