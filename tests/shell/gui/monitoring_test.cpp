@@ -146,7 +146,9 @@ TEST_F(MonitoringTest, StartedAtSuperStoresValuesAndStopRestoresEditableSuper) {
   EXPECT_EQ(CurrentPrivilegeLevel(), kReadOnly);
   EXPECT_EQ(Tool(kCmdStartAcquisition), nullptr);
   EXPECT_EQ(State().toStdString(), Cpuc(kMsgAcquisitionRunning));
-  EXPECT_FALSE(Main().Binder().MenuAction(kCmdSetSuper)->isEnabled());
+  // The privilege menu stays shut while acquisition runs.
+  for (const Menu& menu : Main().Menus().menus)
+    if (menu.id == "PDI_PRIV") EXPECT_FALSE(menu.enabled);
   EXPECT_TRUE(FindControl<QLineEdit>(Page(), "TAG")->isReadOnly());
   EXPECT_FALSE(FindControl<QPushButton>(Page(), "B_REFRESH")->isEnabled());
 
