@@ -136,8 +136,9 @@ class MonitoringTest : public ::testing::Test {
     ASSERT_FALSE(Main().Monitor().Running());
   }
 
-  TreeFixture f_;
+  // The rack CPU outlives the program's windows.
   std::unique_ptr<test::RacksimProcess> rack_;
+  TreeFixture f_;
 };
 
 TEST_F(MonitoringTest, StartedAtSuperStoresValuesAndStopRestoresEditableSuper) {
