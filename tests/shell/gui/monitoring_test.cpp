@@ -39,7 +39,7 @@ constexpr int kWaitMs = 15000;
 
 // Database "Plant": rack R1 whose CPU is the racksim rack 127.0.0.2, its
 // card in slot 5 with both speed inputs in use, claimed by machine Pump of
-// station North, which stores every second. Database "Other": one rack.
+// station North, which stores every second. Database "Spare": one rack.
 void BuildPlant(TreeFixture& f) {
   f.plant.Database("Plant");
   const std::string rack = f.plant.Rack("Plant", "R1");
@@ -66,8 +66,8 @@ void BuildPlant(TreeFixture& f) {
   machine->points = {{kPointSpeed, kSlot, 0}, {kPointSpeed, kSlot, 1}};
   machine->record.point_count = 2;
   ASSERT_EQ(WriteMachine(machine_path, *machine), "");
-  f.plant.Database("Other");
-  f.plant.Rack("Other", "Q1");
+  f.plant.Database("Spare");
+  f.plant.Rack("Spare", "Q1");
 }
 
 std::vector<int32_t> LoggedCodes(const std::string& path) {
@@ -148,8 +148,9 @@ TEST_F(MonitoringTest, StartedAtSuperStoresValuesAndStopRestoresEditableSuper) {
   EXPECT_EQ(Tool(kCmdStartAcquisition), nullptr);
   EXPECT_EQ(State().toStdString(), Cpuc(kMsgAcquisitionRunning));
   // The privilege menu stays shut while acquisition runs.
-  for (const Menu& menu : Main().Menus().menus)
+  for (const Menu& menu : Main().Menus().menus) {
     if (menu.id == "PDI_PRIV") EXPECT_FALSE(menu.enabled);
+  }
   EXPECT_TRUE(FindControl<QLineEdit>(Page(), "TAG")->isReadOnly());
   EXPECT_FALSE(FindControl<QPushButton>(Page(), "B_REFRESH")->isEnabled());
 
@@ -226,14 +227,14 @@ TEST_F(MonitoringTest, EventPageListsTheLogNewestFirstAndRefreshesWhenStopped) {
 TEST_F(MonitoringTest, LeavingTheDatabaseOrExitingStopsAcquisitionFirst) {
   f_.Level(kSuper);
   StartThroughButton();
-  f_.Select(f_.Item({"Other"}));
-  EXPECT_EQ(f_.SelectedText(), "Other");
+  f_.Select(f_.Item({"Spare"}));
+  EXPECT_EQ(f_.SelectedText(), "Spare");
   EXPECT_FALSE(Main().Monitor().Running());
   EXPECT_EQ(CurrentPrivilegeLevel(), kSuper);
   EXPECT_EQ(LoggedCodes(PlantLog()), (std::vector<int32_t>{kEventStopped, kEventStarted}));
   // The log follows the open database.
-  EXPECT_EQ(Main().Monitor().LogDatabase(), "Other");
-  EXPECT_TRUE(std::filesystem::exists(EventLogPath(f_.Area(), "Other")));
+  EXPECT_EQ(Main().Monitor().LogDatabase(), "Spare");
+  EXPECT_TRUE(std::filesystem::exists(EventLogPath(f_.Area(), "Spare")));
 
   f_.Select(f_.Item({"Plant"}));
   StartThroughButton();
