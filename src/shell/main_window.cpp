@@ -23,6 +23,7 @@
 #include "database/rack_conversion.h"
 #include "database/rack_file.h"
 #include "database/record_files.h"
+#include "rackmon/rpc_rack_link.h"
 #include "shell/about_dialog.h"
 #include "shell/card_level.h"
 #include "shell/card_level_rules.h"
@@ -31,6 +32,7 @@
 #include "shell/machine_notebook.h"
 #include "shell/menu_binder.h"
 #include "shell/modify_password_dialog.h"
+#include "shell/monitoring_control.h"
 #include "shell/new_board_dialog.h"
 #include "shell/new_name_dialog.h"
 #include "shell/password_dialog.h"
@@ -62,8 +64,7 @@ inline constexpr int kMsgNotAvailable = 92;
 inline constexpr const char* kTextCardItemMissing = "Consistency error - ZDU item not found";
 
 // The commands whose work the shell carries out at the database level, on
-// top of those of ShellImplementsCommand. Starting acquisition (B_STATE)
-// and the chart viewers come with network monitoring.
+// top of those of ShellImplementsCommand.
 bool Implemented(int command) {
   switch (command) {
     case kCmdNewDatabase:
@@ -86,6 +87,8 @@ bool Implemented(int command) {
     case kCmdRackSendAll:
     case kCmdRackReceiveAll:
     case kCmdRackExport:
+    case kCmdStartAcquisition:
+    case kCmdStopAcquisition:
       return true;
     default:
       return ShellImplementsCommand(command);
@@ -164,6 +167,19 @@ bool MainWindow::BindControls() {
   // show; the card level says so through ShowLevel.
   card_level_ = std::make_unique<CardLevel>(shell_.Record(), language_code_,
                                             [this] { ShowLevel(); });
+  // Acquisition drops the level to read only and puts it back; each change
+  // is shown as a level command shows it.
+  MonitoringHooks hooks;
+  hooks.status = [this](const std::string& text, bool highlighted) { SetStatus(text, highlighted); };
+  hooks.level = [this] { return shell_.Levels().Level(); };
+  hooks.set_level = [this](int level) {
+    shell_.Levels().SetLevel(level);
+    ShowLevel();
+  };
+  hooks.running_changed = [this](bool running) { ShowAcquisitionState(running); };
+  monitoring_ = std::make_unique<MonitoringControl>(configuration_area_, std::move(hooks),
+                                                    RpcRackLinkFactory());
+  ShowAcquisitionState(false);
   tree_list_ = std::make_unique<TreeList>(
       tree_, [this](QTreeWidgetItem* source, QTreeWidgetItem* target) {
         drop_source_ = source;
@@ -193,6 +209,9 @@ bool MainWindow::BindControls() {
 
 MainWindow::~MainWindow() {
   clock_.stop();
+  // Acquisition still running (the window went without Exit) stops while
+  // the windows that show its level still exist; the event log closes.
+  monitoring_.reset();
   // The tree announces the loss of its items while it is taken down; no
   // selection follows from that any more.
   moving_selection_ = true;
@@ -269,6 +288,8 @@ void MainWindow::Dispatch(int command) {
     case kCmdRackReceiveAll:
     case kCmdRackExport: RackCommand(command); break;
     case kCmdChangePasswords: ChangePasswords(); break;
+    case kCmdStartAcquisition: StartAcquisition(); break;
+    case kCmdStopAcquisition: StopAcquisition(); break;
     case kCmdAbout: ShowAboutDialog(window_); break;
     case kCmdHelpContents: HelpSystem::Instance().Show(HelpContext()); break;
     case kCmdTimerTick: TimerTick(); break;
@@ -293,7 +314,10 @@ void MainWindow::SetLevel(int level) {
 
 void MainWindow::ShowLevel() {
   level_->setText(QString::fromStdString(shell_.Levels().StatusText()));
-  if (database_window_) database_window_->SetLevel(shell_.Levels().Level());
+  if (database_window_) {
+    database_window_->SetLevel(shell_.Levels().Level());
+    database_window_->SetMonitoring(monitoring_ && monitoring_->Running());
+  }
   if (notebook_) notebook_->SetLevel(shell_.Levels().Level());
   if (rack_window_) rack_window_->SetLevel(shell_.Levels().Level());
   if (card_level_) card_level_->ApplyLevel(shell_.Levels().Level());
@@ -349,6 +373,7 @@ MenuContext MainWindow::Context() const {
   context.view = view_;
   context.serial_port = shell_.Record().serial_port;
   context.tree_has_database = tree_ && tree_->topLevelItemCount() > 0;
+  context.acquisition_running = monitoring_ && monitoring_->Running();
   context.is_implemented = Implemented;
   // The tree's menu of an open card offers the card's own commands too.
   if (IsCardLevel(selection_) && card_level_ && card_level_->IsOpen())
@@ -433,8 +458,10 @@ void MainWindow::Exit() {
     }
   }
   closing_ = true;
-  // Acquisition is not running without the monitoring layer. The record,
-  // tree view included, is written now, before the window is taken down.
+  // A running acquisition stops first, which puts the level back. The
+  // record, tree view included, is written now, before the window is taken
+  // down.
+  StopAcquisition();
   SaveRecord();
   if (window_) window_->hide();
   shell_.MainWindowClosed();
@@ -499,6 +526,8 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
     return false;
   }
   ClearStatus();
+  const std::string new_database = DatabaseOf(item);
+  StopAcquisitionUnless(new_database);
   CloseCardUnlessBelow(item);
   const std::string old_database = selected_ ? DatabaseOf(selected_) : std::string();
   selected_ = item;
@@ -510,7 +539,15 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
       ClearWorkArea();
       const TreeItem data = TreeList::ItemOf(item);
       if (!old_database.empty() && old_database != data.text) previous_database_ = old_database;
-      database_window_ = DatabaseWindow::Open(work_, configuration_area_, data.text, data.description);
+      DatabaseRenameHooks rename;
+      rename.before = [this] {
+        StopAcquisition();
+        monitoring_->CloseLog();
+      };
+      rename.after = [this](const std::string& name) { monitoring_->OpenLog(name); };
+      database_window_ = DatabaseWindow::Open(work_, configuration_area_, data.text,
+                                              data.description, std::move(rename));
+      if (database_window_) database_window_->SetMonitoring(monitoring_->Running());
       BuildPoints(item);
       break;
     }
@@ -545,6 +582,9 @@ bool MainWindow::SelectItem(QTreeWidgetItem* item) {
       break;
     }
   }
+  // The log follows the open database; selecting a database item opens it
+  // afresh, as the folder may have been replaced meanwhile.
+  monitoring_->OpenLog(new_database, kind == ItemKind::kDatabase);
   RebuildMenus();
   return true;
 }
@@ -725,6 +765,35 @@ void MainWindow::StartChartViewer(int command) {
   if (const auto launch = ChartViewerCommand(command, request)) StartViewer(*launch);
 }
 
+// ---- Network acquisition.
+
+void MainWindow::StartAcquisition() {
+  if (!selected_) {
+    ShowMessage(kCpucMessages, kMsgPrivilegeTooLow);
+    return;
+  }
+  monitoring_->Start(DatabaseOf(selected_));
+}
+
+void MainWindow::StopAcquisition() { monitoring_->Stop(); }
+
+void MainWindow::StopAcquisitionUnless(const std::string& database) {
+  if (monitoring_->Running() && !SameName(monitoring_->Database(), database)) StopAcquisition();
+}
+
+void MainWindow::ShowAcquisitionState(bool running) {
+  const int number = running ? kMsgAcquisitionRunning : kMsgAcquisitionStopped;
+  state_->setText(QString::fromStdString(
+      MessageOr(kCpucMessages, number, running ? "Acquiring" : "Stopped")));
+  QPalette palette = state_->parentWidget()->palette();
+  if (running) {
+    palette.setColor(QPalette::Window, kHighlightBackground);
+    palette.setColor(QPalette::WindowText, kHighlightText);
+  }
+  state_->setPalette(palette);
+  if (database_window_) database_window_->SetMonitoring(running);
+}
+
 // ---- The card level.
 
 void MainWindow::OpenCardItem(const TreeItem& card, const TreeItem* entry) {
@@ -894,7 +963,14 @@ void MainWindow::DeleteDatabase() {
   if (!database || !LevelAllows(kMaster)) return;
   ClearStatus();
   const std::string name = TreeList::NameOf(database);
-  if (!rz::DeleteDatabase(configuration_area_, name)) return;
+  // The folder goes with the log in it.
+  StopAcquisitionUnless(std::string());
+  const bool log_open = SameName(monitoring_->LogDatabase(), name);
+  if (log_open) monitoring_->CloseLog();
+  if (!rz::DeleteDatabase(configuration_area_, name)) {
+    if (log_open) monitoring_->OpenLog(name);
+    return;
+  }
   // The database selected before this one, else the first one left.
   QTreeWidgetItem* next = previous_database_ != name ? tree_list_->FindDatabase(previous_database_)
                                                       : nullptr;

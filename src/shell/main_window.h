@@ -30,6 +30,7 @@ class ItemNotebook;
 class RackWindow;
 class LanguageMessages;
 class MenuBinder;
+class MonitoringControl;
 class TreeList;
 class ResourceFile;
 class ShellApplication;
@@ -89,6 +90,8 @@ class MainWindow : public QObject {
   const std::vector<MonitoredPoint>& Points() const { return points_; }
   // The tree's own menu for the selected item, as the right button opens it.
   std::vector<MenuEntry> TreeMenu() const;
+  // Network acquisition and the event log of the open database.
+  MonitoringControl& Monitor() const { return *monitoring_; }
 
  protected:
   // The window's close button and the Escape key.
@@ -159,6 +162,14 @@ class MainWindow : public QObject {
   void ExportDatabase();
   void StartChartViewer(int command);
 
+  // Network acquisition (B_STATE) and the event log.
+  void StartAcquisition();
+  void StopAcquisition();
+  void ShowAcquisitionState(bool running);
+  // Acquisition ends before the database it watches is left, renamed or
+  // deleted.
+  void StopAcquisitionUnless(const std::string& database);
+
   ShellApplication& shell_;
   std::string language_code_;
   std::string configuration_area_;
@@ -186,6 +197,7 @@ class MainWindow : public QObject {
   std::unique_ptr<ItemNotebook> notebook_;  // of a station or machine item
   std::unique_ptr<RackWindow> rack_window_;  // while a rack item is selected
   std::unique_ptr<CardLevel> card_level_;
+  std::unique_ptr<MonitoringControl> monitoring_;
   std::vector<MonitoredPoint> points_;
   QTreeWidgetItem* drop_source_ = nullptr;  // the card dropped (command 11014)
   QTreeWidgetItem* drop_target_ = nullptr;  // the item it was dropped on

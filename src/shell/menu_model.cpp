@@ -191,13 +191,13 @@ std::vector<MenuEntry> HelpEntries() {
 
 void AddDatabaseToolBar(MenuBarModel& model, const MenuContext& context) {
   AddButton(model, context, "Save", Cpuc(45), kCmdSave, kMaster);
-  if (context.view != TreeView::kPlant) return;
   if (context.acquisition_running) {
     // The level is read only while acquisition runs; whoever started it
-    // must still be able to stop it, so the stop button is never gated.
+    // must still be able to stop it, so the stop button is never gated,
+    // nor lost by a switch to the architectural view.
     AddButton(model, context, "B_STATE", Cpuc(208), kCmdStopAcquisition,
               kReadOnly);
-  } else {
+  } else if (context.view == TreeView::kPlant) {
     AddButton(model, context, "B_STATE", Cpuc(207), kCmdStartAcquisition,
               kMaster);
   }

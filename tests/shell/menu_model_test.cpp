@@ -108,7 +108,7 @@ TEST(MenuModel, DatabaseLevelFileMenuFollowsTheTree) {
                               kCmdExportDatabase, 0, kCmdExit}));
 }
 
-TEST(MenuModel, StateButtonOnlyInThePlantView) {
+TEST(MenuModel, StartButtonInThePlantViewStopButtonWhileRunning) {
   MenuContext context;
   context.selection = SelectionKind::kMachine;
   context.level = 2;
@@ -128,6 +128,9 @@ TEST(MenuModel, StateButtonOnlyInThePlantView) {
   EXPECT_EQ(stop->text.number, 208);
   EXPECT_TRUE(stop->enabled);
   EXPECT_FALSE(FindMenu(running, "PDI_PRIV")->enabled);
+  // A switch to the architectural view while it runs keeps the way to stop.
+  context.view = TreeView::kArchitectural;
+  EXPECT_NE(FindButton(BuildMenuBar(context), kCmdStopAcquisition), nullptr);
 }
 
 TEST(MenuModel, PrivilegeMenuChecksTheLevel) {

@@ -92,8 +92,9 @@ TEST(DatabaseTree, PlantViewShowsStationsAndOnlyForADatabaseWithPoints) {
       << "a machine that monitoring leaves out is drawn in the alternate colour";
   // The plant view's tool bar and tree menu.
   EXPECT_TRUE(f.Main().Binder().ToolAction(kCmdSave));
-  EXPECT_FALSE(f.Main().Binder().ToolAction(kCmdStartAcquisition))
-      << "acquisition is not built yet, so B_STATE is not offered";
+  QAction* start = f.Main().Binder().ToolAction(kCmdStartAcquisition);
+  ASSERT_TRUE(start) << "the plant view offers B_STATE";
+  EXPECT_FALSE(start->isEnabled()) << "acquisition needs level 2";
   std::vector<int> menu;
   for (const MenuEntry& entry : f.Main().TreeMenu()) menu.push_back(entry.command);
   EXPECT_EQ(menu, (std::vector<int>{kCmdNewStation, 0, kCmdDeleteDatabase}));
@@ -178,8 +179,9 @@ TEST(DatabaseTree, DatabaseWindowRenamesAndIsReadOnlyBelowSuper) {
   auto* tag = FindControl<QLineEdit>(f.Main().Database()->Widget(), "TAG");
   EXPECT_TRUE(tag->isReadOnly());
   auto* note = FindControl<QTabWidget>(f.Main().Database()->Widget(), "DatabaseNote");
-  ASSERT_EQ(note->count(), 1) << "the events page is not part of this window";
+  ASSERT_EQ(note->count(), 2);
   EXPECT_EQ(note->tabText(0), "General");
+  EXPECT_EQ(note->tabText(1), "Events");
 
   f.Level(kSuper);
   EXPECT_FALSE(tag->isReadOnly());
