@@ -1,6 +1,8 @@
 // The rack window and its commands.
 #include "shell/rack_window.h"
 
+#include "rackmon/network_route.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
@@ -182,10 +184,24 @@ SerialRoute& RackWindow::Route(int port) {
   return *route_;
 }
 
-void RackWindow::SendAll(int port) { edit_.SendAll(Route(port), port != 0); }
+bool RackWindow::ThroughRackCpu() const {
+  const RackGeneral general = ReadRackGeneral(edit_.Working());
+  return general.cpu_present && !general.host_name.empty();
+}
+
+RackEdit::SlotRoute RackWindow::Routes(int port) {
+  if (!ThroughRackCpu()) return RackEdit::OneRoute(Route(port));
+  const std::string host = ReadRackGeneral(edit_.Working()).host_name;
+  return [this, host](int slot) -> CardRoute& {
+    network_route_ = std::make_unique<NetworkRoute>(host, slot);
+    return *network_route_;
+  };
+}
+
+void RackWindow::SendAll(int port) { edit_.SendAll(Routes(port), ThroughRackCpu() || port != 0); }
 
 void RackWindow::ReceiveAll(int port) {
-  edit_.ReceiveAll(Route(port), port != 0);
+  edit_.ReceiveAll(Routes(port), ThroughRackCpu() || port != 0);
   bus_view_->Refresh();
 }
 

@@ -19,6 +19,7 @@ class QWidget;
 namespace rz {
 
 class BusView;
+class NetworkRoute;
 class SerialRoute;
 
 class RackWindow {
@@ -60,6 +61,10 @@ class RackWindow {
   void CpuToggled();
   void RelaySlotToggled(int entry);
   SerialRoute& Route(int port);
+  // The routes of a send or receive: through the rack CPU when the rack's
+  // settings name one on the network, else the serial line of `port`.
+  RackEdit::SlotRoute Routes(int port);
+  bool ThroughRackCpu() const;
 
   QPointer<QWidget> widget_;
   QLineEdit* tag_ = nullptr;
@@ -71,6 +76,7 @@ class RackWindow {
   RackEdit edit_;
   std::unique_ptr<BusView> bus_view_;
   std::unique_ptr<SerialRoute> route_;
+  std::unique_ptr<NetworkRoute> network_route_;
   int level_ = 0;
 };
 

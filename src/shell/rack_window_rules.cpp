@@ -180,7 +180,7 @@ bool RackEdit::CheckRack() {
   return good;
 }
 
-int RackEdit::SendAll(CardRoute& route, bool real_card) {
+int RackEdit::SendAll(const SlotRoute& route_of, bool real_card) {
   if (!CheckRack()) return 0;
   const std::string tag = GetText(working_->name);
   int sent = 0;
@@ -189,7 +189,7 @@ int RackEdit::SendAll(CardRoute& route, bool real_card) {
     DownloadOptions options;
     options.real_card = real_card;
     CardConfig& config = *cards_[slot];
-    if (!DownloadConfig(config, route, options)) {
+    if (!DownloadConfig(config, route_of(slot), options)) {
       ShowMessage(kZducMessages, kMsgCardSendFailed);
       continue;
     }
@@ -200,7 +200,7 @@ int RackEdit::SendAll(CardRoute& route, bool real_card) {
   return sent;
 }
 
-int RackEdit::ReceiveAll(CardRoute& route, bool real_card) {
+int RackEdit::ReceiveAll(const SlotRoute& route_of, bool real_card) {
   const std::string question = MessageOr(kCpucMessages, kMsgRackAskReceive, "Receive?");
   if (Prompt(question, std::nullopt, ButtonSet::kYesNo, Button::kNo) != Button::kYes) return -1;
   const std::string tag = GetText(working_->name);
@@ -211,7 +211,7 @@ int RackEdit::ReceiveAll(CardRoute& route, bool real_card) {
     options.real_card = real_card;
     // Read into a copy: a failed upload leaves the card as the file has it.
     auto config = std::make_unique<CardConfig>(*cards_[slot]);
-    if (!UploadConfig(*config, route, slot, options)) {
+    if (!UploadConfig(*config, route_of(slot), slot, options)) {
       ShowMessage(kCpucMessages, kMsgCardReadFailed);
       continue;
     }

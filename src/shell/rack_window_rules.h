@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,10 +85,18 @@ class RackEdit {
   // Sends every card (status 131 per slot, 89 at the end); the card block is
   // written back after each good download; a failing card shows the
   // card-level message and the loop goes on. The number of cards sent.
-  int SendAll(CardRoute& route, bool real_card);
+  // `route_of` gives the route to the card of a slot: one serial line for
+  // every slot, or the rack CPU's route to that slot.
+  using SlotRoute = std::function<CardRoute&(int slot)>;
+  int SendAll(const SlotRoute& route_of, bool real_card);
+  int SendAll(CardRoute& route, bool real_card) { return SendAll(OneRoute(route), real_card); }
   // Asks message 87; then reads every card back (status 132, 88 at the end).
   // The number of cards read; -1 when the question was not answered yes.
-  int ReceiveAll(CardRoute& route, bool real_card);
+  int ReceiveAll(const SlotRoute& route_of, bool real_card);
+  int ReceiveAll(CardRoute& route, bool real_card) { return ReceiveAll(OneRoute(route), real_card); }
+  static SlotRoute OneRoute(CardRoute& route) {
+    return [&route](int) -> CardRoute& { return route; };
+  }
   // The proposed export file name "<database>_<rack>.csv".
   std::string ExportName() const;
   // Writes the CSV of every card; false (message 399 shown) when the file
