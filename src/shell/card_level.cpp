@@ -30,6 +30,7 @@
 #include "shell/summary_window.h"
 #include "shell/system_identification_window.h"
 #include "shell/viewer_launch.h"
+#include "ui/command_queue.h"
 
 namespace rz {
 namespace {
@@ -116,15 +117,28 @@ bool CardLevel::Open(const std::string& area, const TreeItem& database, const Tr
 // The rack CPU is connected while the user looks at the card; the outcome
 // arrives on the connect thread and is shown on the user-interface thread,
 // as the rack-connected (11025) and rack-not-connected (11026) commands.
+namespace {
+
+// The rack-connection commands pass through the program's bounded command
+// queue, a child of the application so that it lives as long as any connect
+// thread may post to it. Made, and the table's event sink set, on first use
+// on the user-interface thread.
+CommandQueue& RackEventQueue() {
+  constexpr const char* kName = "RackEventQueue";
+  if (auto* queue = qApp->findChild<CommandQueue*>(kName, Qt::FindDirectChildrenOnly)) return *queue;
+  auto* queue = new CommandQueue(
+      [](const CommandEvent& event) { ShowRackConnectionCommand(event.code); }, qApp);
+  queue->setObjectName(kName);
+  ConnectionTable::Instance().SetEventSink([queue](RackEvent event, const std::string&) {
+    queue->Post({event == RackEvent::kConnected ? kCmdRackConnected : kCmdRackNotConnected, 0});
+  });
+  return *queue;
+}
+
+}  // namespace
+
 void CardLevel::ConnectRackInBackground(const std::string& host) {
-  static bool sink_installed = false;
-  if (!sink_installed) {
-    sink_installed = true;
-    ConnectionTable::Instance().SetEventSink([](RackEvent event, const std::string&) {
-      const int command = event == RackEvent::kConnected ? kCmdRackConnected : kCmdRackNotConnected;
-      QMetaObject::invokeMethod(qApp, [command] { ShowRackConnectionCommand(command); }, Qt::QueuedConnection);
-    });
-  }
+  RackEventQueue();
   if (const auto handle = ConnectionTable::Instance().ConnectRack(host, true)) {
     ConnectionTable::Instance().ReleaseRack(*handle);  // already connected: nothing to report
   }

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "base/fixed_text.h"
+#include "base/message_table.h"
+#include "base/messages.h"
 #include "database/rack_file.h"
 #include "database/rack_settings.h"
 #include "mkdemo/demo_cards.h"
@@ -69,6 +71,14 @@ class RackCpu : public ::testing::Test {
 TEST_F(RackCpu, TheCardWindowSendsAndReadsThroughTheRackCpu) {
   RackCpuFixture f;
   f.Select(f.Item({"Plant1", "R1", "Slot 3"}));
+  // Opening the card connects its rack CPU in the background; the outcome
+  // reaches the status line through the command queue.
+  const std::string connected = MessageOr(kCpucMessages, 168, "");
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (const auto& window : f.ui.Windows())
+      if (window.type == test::RecordedWindow::Type::kStatus && window.text == connected) return true;
+    return false;
+  }, 5000));
   f.Level(kSuper);
   EXPECT_FALSE(f.Main().Binder().MenuAction(kCmdSerialCom1)) << "no serial port for a networked rack";
   f.Menu(kCmdSendCfg);
