@@ -144,7 +144,9 @@ void FillRelays(CardConfig& c) {
   c.relay[1].card_mask = 1 << 0 | 1 << 5;              // MCR, CA
   c.relay[2].vote = 2;
   for (int v = 0; v < 4; ++v) c.relay[2].vib_mask[v] = 1 << 2;  // Vc1D+
-  // A list of 95 characters: every alarm of channel 1, V21A+ and DBP.
+  // A list of 95 characters: every alarm of channel 1, V21A+ and DBP, in
+  // the second logic.
+  c.relay[3].speed_mask = 0x8000;
   c.relay[3].vib_mask[0] = 0x1F | 0x1F << 6;
   c.relay[3].vib_mask[1] = 1;
   c.relay[3].misc_mask = 1 << 14;

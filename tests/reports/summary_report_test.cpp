@@ -89,7 +89,7 @@ TEST(ListLineBreak, LinesThatStayWhole) {
 }
 
 TEST(ListLineBreak, ALongContinuationIsBrokenAgain) {
-  std::string line = "    AF1: OR(";
+  std::string line = "    AF1: AND(";
   for (int i = 0; i < 40; ++i) line += (i ? ", " : "") + std::string("BF1");
   line += ")";
   const std::vector<std::string> parts = BreakListLine(line);

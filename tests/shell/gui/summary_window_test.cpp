@@ -99,7 +99,7 @@ TEST(SummaryWindow, OneWindowRefilledWithBoldHeadings) {
   ASSERT_TRUE(plain.isValid());
   EXPECT_FALSE(TextFont(plain).bold());
   EXPECT_TRUE(TextFont(plain).fixedPitch());
-  EXPECT_TRUE(BlockWith(text, "    BF1: OR(S1A+)").isValid());
+  EXPECT_TRUE(BlockWith(text, "    BF1: AND(S1A+)").isValid());
 
   auto second = Config("RACK-2");
   EXPECT_EQ(ShowSummary(nullptr, *second, ""), window);
