@@ -11,11 +11,27 @@ namespace rz {
 bool CardEditors::Opens(int command) {
   return (command >= kCmdVibrationInput1 && command <= kCmdSpeedInput2) ||
          command == kCmdVibrationConfig || command == kCmdSpeedConfig ||
-         (command >= kCmdProcessing1 && command <= kCmdDualProcessing2);
+         (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) ||
+         command == kCmdRelays || (command >= kCmdRelayLogic1 && command <= kCmdRelayLogic8);
 }
 
 void CardEditors::Open(int command, CardConfig& config, QWidget* parent,
                        std::function<void()> stored) {
+  if (command == kCmdRelays) {
+    if (RelayWindow* window = RelayWindow::Open(config, parent)) {
+      window->on_stored = std::move(stored);
+      discrete_ = window;
+    }
+    return;
+  }
+  if (command >= kCmdRelayLogic1 && command <= kCmdRelayLogic8) {
+    const int relay = command - kCmdRelayLogic1;
+    if (RelayLogicWindow* window = RelayLogicWindow::Open(config, relay, parent)) {
+      window->on_stored = std::move(stored);
+      relay_logic_[relay] = window;
+    }
+    return;
+  }
   if (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) {
     const bool dual = command >= kCmdDualProcessing1;
     const int function = dual ? command - kCmdDualProcessing1 : command - kCmdProcessing1;
@@ -48,18 +64,28 @@ void CardEditors::ApplyLevel(int level) {
     if (window) window->ApplyLevel(level);
   }
   if (processing_) processing_->ApplyLevel(level);
+  for (auto& window : relay_logic_) {
+    if (window) window->ApplyLevel(level);
+  }
+  if (discrete_) discrete_->ApplyLevel(level);
 }
 
 bool CardEditors::CloseAll() {
   for (auto& window : config_windows_) {
     if (window && !window->close()) return false;
   }
+  for (auto& window : relay_logic_) {
+    if (window && !window->close()) return false;
+  }
+  if (discrete_ && !discrete_->close()) return false;
   return !processing_ || processing_->close();
 }
 
 void CardEditors::Discard() {
   for (auto& window : config_windows_) delete window.data();
   delete processing_.data();
+  for (auto& window : relay_logic_) delete window.data();
+  delete discrete_.data();
 }
 
 }  // namespace rz

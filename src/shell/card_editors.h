@@ -10,6 +10,8 @@
 #include "cardcfg/card_config.h"
 #include "cardcfg/sensor_library.h"
 #include "editors/config_window.h"
+#include "editors/relay_logic_window.h"
+#include "editors/relay_window.h"
 #include "editors/vibration_window.h"
 
 class QWidget;
@@ -34,10 +36,14 @@ class CardEditors {
 
   ConfigWindow* Inputs(int mode) const { return config_windows_[mode]; }
   VibrationWindow* Processing() const { return processing_; }
+  RelayLogicWindow* RelayLogic(int relay) const { return relay_logic_[relay]; }
+  RelayWindow* Discrete() const { return discrete_; }
 
  private:
   QPointer<ConfigWindow> config_windows_[2];
   QPointer<VibrationWindow> processing_;
+  QPointer<RelayLogicWindow> relay_logic_[kRelays];
+  QPointer<RelayWindow> discrete_;
   // The sensor library of the input editors, read when the first opens.
   SensorLibrary sensors_;
   bool sensors_loaded_ = false;
