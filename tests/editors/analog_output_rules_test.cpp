@@ -6,14 +6,23 @@
 
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "base/message_table.h"
+#include "cardcfg/code_tables.h"
 #include "support/message_fixture.h"
 #include "support/recording_ui.h"
 
 namespace rz {
 namespace {
 
-constexpr int kMmPerS = 4;  // the velocity unit index
+// The index of a unit by its name.
+int UnitIndex(const std::string& name) {
+  for (int unit = 0; unit < kUnitCount; ++unit) {
+    if (UnitName(unit) == name) return unit;
+  }
+  return -1;
+}
 
 class AnalogOutputRulesTest : public ::testing::Test {
  protected:
@@ -26,7 +35,7 @@ class AnalogOutputRulesTest : public ::testing::Test {
     for (SignalRange& row : config_.signal_range) row = {-1, 0, 0};
     ProcOutput& out = config_.vib_proc[0].out[0];
     out.used = 1;
-    out.unit = kMmPerS;
+    out.unit = UnitIndex("mm/s");
     out.fsd = 20;
     config_.speed_text[0].speed_unit = kSpeedUnitHz;
     config_.vib_input[2].transmission = kCurrentTransmission;
@@ -56,23 +65,24 @@ class AnalogOutputRulesTest : public ::testing::Test {
 TEST_F(AnalogOutputRulesTest, StoresShownValuesTruncatedTowardZero) {
   struct Case {
     int signal;
+    int entry;
     const char* min;
     const char* max;
     int low, high;
     const char* unit;
   } cases[] = {
-      {0, "4.0", "20.00", 3276, 16383, "mm/s"},            // 4 x 16383 / 20 = 3276.6
-      {10, "0.00", "100.00", 0, 6000, "Hz"},              // Hz are stored as RPM
-      {14, "-20.00", "0.29", -2000, 29, "mA"},            // raw signal in hundredths
+      {0, 3, "4.0", "20.00", 3276, 16383, "mm/s"},   // 4 x 16383 / 20 = 3276.6
+      {10, 4, "0.00", "100.00", 0, 6000, "Hz"},      // Hz are stored as RPM
+      {14, 5, "-20.00", "0.29", -2000, 29, "mA"},    // raw signal in hundredths
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
     AnalogOutputRules rules(config_);
-    ASSERT_TRUE(Route(rules, c.signal, 3, c.min, c.max));
-    EXPECT_EQ(rules.Table()[c.signal].output, 3);
+    ASSERT_TRUE(Route(rules, c.signal, c.entry, c.min, c.max));
+    EXPECT_EQ(rules.Table()[c.signal].output, c.entry);
     EXPECT_EQ(rules.Table()[c.signal].low, c.low);
     EXPECT_EQ(rules.Table()[c.signal].high, c.high);
-    EXPECT_EQ(Shown(rules.Fields(), "E_GROUP4_P_MIN_UNIT"), c.unit);
+    EXPECT_EQ(Shown(rules.Fields(), fmt::format("E_GROUP{}_P_MIN_UNIT", c.entry + 1)), c.unit);
     // Only the window's OK reaches the record.
     EXPECT_EQ(config_.signal_range[c.signal].output, -1);
     rules.Store();
@@ -139,9 +149,9 @@ TEST_F(AnalogOutputRulesTest, ConfirmWithoutTypingKeepsTheStoredWords) {
 }
 
 TEST_F(AnalogOutputRulesTest, SignalWithoutOutputOpensWithZeros) {
-  config_.signal_range[1] = {-1, 500, 900};
+  config_.signal_range[10] = {-1, 500, 900};
   AnalogOutputRules rules(config_);
-  AnalogSignalRules dialog(rules, 1);
+  AnalogSignalRules dialog(rules, 10);
   const FieldList fields = dialog.Fields();
   EXPECT_EQ(FindField(fields, "E_JUC_CHANNELS")->index, kNoOutputEntry);
   EXPECT_EQ(FindField(fields, "E_JUC_CHANNELS")->items[0], "Out 1");
