@@ -86,6 +86,12 @@ void AnalogWindow::OpenDialog(int signal) {
   if (!dialog) return;
   dialog_ = dialog;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // Return commits the value typed, as in every editor, instead of
+  // confirming the dialog with the other value still unchecked.
+  for (auto* button : dialog->findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
   AddHelpKey(dialog, "HELP_ANALOG_DIALOG");
   auto rules = std::make_shared<AnalogSignalRules>(rules_, signal);
   auto show = std::make_shared<std::function<void()>>();

@@ -2,6 +2,7 @@
 // working copy through AnalogDialog, one signal at a time.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +12,6 @@
 #include "editors/analog_output_rules.h"
 
 class QCloseEvent;
-class QDialog;
 
 namespace rz {
 
