@@ -11,11 +11,36 @@ namespace rz {
 bool CardEditors::Opens(int command) {
   return (command >= kCmdVibrationInput1 && command <= kCmdSpeedInput2) ||
          command == kCmdVibrationConfig || command == kCmdSpeedConfig ||
-         (command >= kCmdProcessing1 && command <= kCmdDualProcessing2);
+         (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) ||
+         command == kCmdAnalogOutputs || (command >= kCmdLogAlarm1 && command <= kCmdLogAlarm4);
 }
+
+namespace {
+// Raises an open window instead of opening a second one on the same data.
+template <typename Window>
+bool Raised(const QPointer<Window>& window) {
+  if (!window) return false;
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+}  // namespace
 
 void CardEditors::Open(int command, CardConfig& config, QWidget* parent,
                        std::function<void()> stored) {
+  if (command == kCmdAnalogOutputs) {
+    if (Raised(analog_)) return;
+    analog_ = AnalogWindow::Open(config, parent);
+    if (analog_) analog_->on_stored = std::move(stored);
+    return;
+  }
+  if (command >= kCmdLogAlarm1 && command <= kCmdLogAlarm4) {
+    const int index = command - kCmdLogAlarm1;
+    if (Raised(logic_words_[index])) return;
+    logic_words_[index] = LogicWordWindow::Open(config.logic_word[index], index + 1, parent);
+    if (logic_words_[index]) logic_words_[index]->on_stored = std::move(stored);
+    return;
+  }
   if (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) {
     const bool dual = command >= kCmdDualProcessing1;
     const int function = dual ? command - kCmdDualProcessing1 : command - kCmdProcessing1;
@@ -48,18 +73,37 @@ void CardEditors::ApplyLevel(int level) {
     if (window) window->ApplyLevel(level);
   }
   if (processing_) processing_->ApplyLevel(level);
+  if (analog_) analog_->ApplyLevel(level);
+  for (auto& window : logic_words_) {
+    if (window) window->ApplyLevel(level);
+  }
+  if (latches_) latches_->ApplyLevel(level);
+}
+
+void CardEditors::ShowLatches(const LatchWords& words, QWidget* parent) {
+  delete latches_.data();
+  latches_ = StatusLatchWindow::Open(words, parent);
 }
 
 bool CardEditors::CloseAll() {
   for (auto& window : config_windows_) {
     if (window && !window->close()) return false;
   }
-  return !processing_ || processing_->close();
+  if (processing_ && !processing_->close()) return false;
+  if (analog_ && !analog_->close()) return false;
+  for (auto& window : logic_words_) {
+    if (window) window->close();
+  }
+  if (latches_) latches_->close();
+  return true;
 }
 
 void CardEditors::Discard() {
   for (auto& window : config_windows_) delete window.data();
   delete processing_.data();
+  delete analog_.data();
+  for (auto& window : logic_words_) delete window.data();
+  delete latches_.data();
 }
 
 }  // namespace rz
