@@ -405,7 +405,10 @@ TEST(CardLevel, StatusAndIdentificationFillTheWorkArea) {
   EXPECT_EQ(FindControl<QLineEdit>(ident, "E_SERIAL_NUMBER")->text(), "ABCDEF");
   EXPECT_EQ(FindControl<QLineEdit>(ident, "E_JUC_SLN")->text(), "Slot Number: 2");
 
-  // The latches open in their own window; the work area keeps its pages.
+  // The latches open in their own window, with its forms from Rz300.znc;
+  // the work area keeps its pages.
+  const std::unique_ptr<ResourceFile> rz300 = ResourceFile::Open("Rz300.znc");
+  ASSERT_TRUE(rz300);
   f.level->Dispatch(kCmdFurtherStatus);
   QPointer<StatusLatchWindow> latches = f.level->Editors().Latches();
   ASSERT_TRUE(latches);

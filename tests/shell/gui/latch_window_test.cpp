@@ -22,13 +22,14 @@
 namespace rz {
 namespace {
 
-// "Plant1" with rack R1 holding a new card in slot 5, opened at level 2.
+// "Plant1" with rack R1 holding a new card in slot 5, opened at the master
+// level, from which the logic words are edited.
 struct LatchTreeFixture : test::TreeFixture {
   LatchTreeFixture() {
     plant.Database("Plant1", "Main plant");
     plant.Card(plant.Rack("Plant1", "R1"), 5);
     Begin();
-    Level(kUser);
+    Level(kMaster);
     Select(Item({"Plant1", "R1", "Slot 5"}));
   }
   CardLevel& Card() { return Main().Card(); }
