@@ -23,8 +23,13 @@ struct SetResult {
 //
 // Fields reached: {vib_proc,dual_proc}/F/out/O/ used, unit, detection, rrt,
 // rdt, fsd, rpp (output page); .../alarm/A/ level, hysteresis, delay,
-// enable, latch (alarm page); signal_range/S/ output (entry 0..7, 8 none),
-// low, high (analog output dialog).
+// enable, latch (alarm page); {vib_proc,dual_proc}/F/ kind, filter/K
+// (processing page); vib_input/N/ connected, unit, power_supply,
+// transmission, sensitivity, signal_dynamic, upper_ok_level,
+// lower_ok_level; speed_input/N/ tacho_out, transmission, edge,
+// wheel_number, ratio_numerator, ratio_denominator, upper_ok_level,
+// lower_ok_level; speed_text/N/speed_unit (input pages); signal_range/S/
+// output (entry 0..7, 8 none), low, high (analog output dialog).
 SetResult SetConfigField(CardConfig& config, const std::string& path, const std::string& value);
 
 }  // namespace rz

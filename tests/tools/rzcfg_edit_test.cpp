@@ -110,6 +110,26 @@ TEST_F(RzcfgEditTest, SetStoresValuesAsTheirPagesDo) {
   EXPECT_EQ(out["alarm"][1]["level"], 3276);  // 40 um of 200 in 16383 steps
 }
 
+// One field of each input and processing page, each set on its own.
+TEST_F(RzcfgEditTest, SetReachesTheInputAndProcessingPages) {
+  const struct {
+    const char* assignment;
+    const char* pointer;
+    int stored;
+  } cases[] = {
+      {"vib_proc/0/filter/1=700.0", "/vib_proc/0/filter/1", 3500},  // 0.2 Hz steps
+      {"vib_input/0/upper_ok_level=15500", "/vib_input/0/upper_ok_level", 15500},  // mV
+      {"speed_text/0/speed_unit=0", "/speed_text/0/speed_unit", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    const std::string path = Save("card.cfg", BandPassCard());
+    const ProgramRun run = Rzcfg({"set", path, c.assignment});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(Dump(path).at(Json::json_pointer(c.pointer)), c.stored);
+  }
+}
+
 TEST_F(RzcfgEditTest, ARefusedValueLeavesTheFileByteIdentical) {
   const std::string path = Save("card.cfg", BandPassCard());
   const std::string before = Bytes(path);
@@ -121,6 +141,7 @@ TEST_F(RzcfgEditTest, ARefusedValueLeavesTheFileByteIdentical) {
       {"vib_proc/0/out/0/fsd=abc", 1},
       {"vib_proc/0/out/0/unit=99", 1},       // no such entry
       {"vib_proc/1/out/0/rdt=1.0", 1},       // function 2 has no outputs
+      {"speed_input/1/wheel_number=60", 1},  // the input is not connected
       {"vib_proc/0/out/0/nonsense=1", 2},
       {"vib_proc/0/out/0/rdt", 2},
   };
