@@ -5,15 +5,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "base/messages.h"
 #include "base/privilege_level.h"
+#include "editors/help_key.h"
 #include "ui/field_binder.h"
 #include "ui/form_loader.h"
-#include "ui/help_system.h"
 
 namespace rz {
 namespace {
@@ -28,13 +27,6 @@ void EnableEntries(QComboBox* combo, const std::vector<bool>& enabled) {
   for (int row = 0; row < model->rowCount() && row < static_cast<int>(enabled.size()); ++row) {
     if (QStandardItem* item = model->item(row)) item->setEnabled(enabled[row]);
   }
-}
-
-// F1 shows the window's help page.
-void AddHelpKey(QWidget* window, const char* context) {
-  auto* key = new QShortcut(QKeySequence::HelpContents, window);
-  QObject::connect(key, &QShortcut::activated, window,
-                   [context] { HelpSystem::Instance().Show(context); });
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "base/messages.h"
 #include "base/privilege_level.h"
+#include "editors/help_key.h"
 #include "ui/field_binder.h"
 #include "ui/form_loader.h"
-#include "ui/help_system.h"
 
 namespace rz {
 namespace {
@@ -46,6 +46,7 @@ LogicWordWindow::LogicWordWindow(int32_t& word, int number, QWidget* form, QWidg
     connect(ok, &QPushButton::clicked, this, &LogicWordWindow::Confirm);
   if (auto* cancel = form_->findChild<QPushButton*>("B_CANCEL"))
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  AddHelpKey(this, "HELP_LOGIC_WORD");
 }
 
 void LogicWordWindow::Show() {

@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "base/privilege_level.h"
+#include "editors/help_key.h"
 #include "ui/form_loader.h"
 
 namespace rz {
@@ -50,6 +51,7 @@ StatusLatchWindow::StatusLatchWindow(QWidget* form, const LatchWords& words, QWi
     }
   }
   Fill(words);
+  AddHelpKey(this, "HELP_STATUS_LATCH");
 }
 
 void StatusLatchWindow::Fill(const LatchWords& words) {
