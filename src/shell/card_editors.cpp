@@ -12,8 +12,20 @@ bool CardEditors::Opens(int command) {
   return (command >= kCmdVibrationInput1 && command <= kCmdSpeedInput2) ||
          command == kCmdVibrationConfig || command == kCmdSpeedConfig ||
          (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) ||
-         command == kCmdRelays || (command >= kCmdRelayLogic1 && command <= kCmdRelayLogic8);
+         command == kCmdRelays || (command >= kCmdRelayLogic1 && command <= kCmdRelayLogic8) ||
+         command == kCmdAnalogOutputs || (command >= kCmdLogAlarm1 && command <= kCmdLogAlarm4);
 }
+
+namespace {
+// Raises an open window instead of opening a second one on the same data.
+template <typename Window>
+bool Raised(const QPointer<Window>& window) {
+  if (!window) return false;
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+}  // namespace
 
 void CardEditors::Open(int command, CardConfig& config, QWidget* parent,
                        std::function<void()> stored) {
@@ -30,6 +42,19 @@ void CardEditors::Open(int command, CardConfig& config, QWidget* parent,
       window->on_stored = std::move(stored);
       relay_logic_[relay] = window;
     }
+    return;
+  }
+  if (command == kCmdAnalogOutputs) {
+    if (Raised(analog_)) return;
+    analog_ = AnalogWindow::Open(config, parent);
+    if (analog_) analog_->on_stored = std::move(stored);
+    return;
+  }
+  if (command >= kCmdLogAlarm1 && command <= kCmdLogAlarm4) {
+    const int index = command - kCmdLogAlarm1;
+    if (Raised(logic_words_[index])) return;
+    logic_words_[index] = LogicWordWindow::Open(config.logic_word[index], index + 1, parent);
+    if (logic_words_[index]) logic_words_[index]->on_stored = std::move(stored);
     return;
   }
   if (command >= kCmdProcessing1 && command <= kCmdDualProcessing2) {
@@ -68,6 +93,16 @@ void CardEditors::ApplyLevel(int level) {
     if (window) window->ApplyLevel(level);
   }
   if (discrete_) discrete_->ApplyLevel(level);
+  if (analog_) analog_->ApplyLevel(level);
+  for (auto& window : logic_words_) {
+    if (window) window->ApplyLevel(level);
+  }
+  if (latches_) latches_->ApplyLevel(level);
+}
+
+void CardEditors::ShowLatches(const LatchWords& words, QWidget* parent) {
+  delete latches_.data();
+  latches_ = StatusLatchWindow::Open(words, parent);
 }
 
 bool CardEditors::CloseAll() {
@@ -78,7 +113,13 @@ bool CardEditors::CloseAll() {
     if (window && !window->close()) return false;
   }
   if (discrete_ && !discrete_->close()) return false;
-  return !processing_ || processing_->close();
+  if (processing_ && !processing_->close()) return false;
+  if (analog_ && !analog_->close()) return false;
+  for (auto& window : logic_words_) {
+    if (window) window->close();
+  }
+  if (latches_) latches_->close();
+  return true;
 }
 
 void CardEditors::Discard() {
@@ -86,6 +127,9 @@ void CardEditors::Discard() {
   delete processing_.data();
   for (auto& window : relay_logic_) delete window.data();
   delete discrete_.data();
+  delete analog_.data();
+  for (auto& window : logic_words_) delete window.data();
+  delete latches_.data();
 }
 
 }  // namespace rz

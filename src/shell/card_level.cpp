@@ -51,16 +51,9 @@ constexpr int kMsgRead = 454;
 constexpr int kMsgSendFailed = 513;
 constexpr int kMsgStatusTitle = 146;
 constexpr int kMsgIdentificationTitle = 145;
-constexpr int kMsgLatchesTitle = 534;
 
 // The card's page of the notebook: it stays while the card is open.
 constexpr int kCardPage = 0;
-
-QListWidget* LatchList(const std::vector<std::string>& lines) {
-  QListWidget* list = MakeCardStatusList(lines);
-  list->setObjectName(QStringLiteral("StatusLatchList"));
-  return list;
-}
 
 }  // namespace
 
@@ -341,18 +334,22 @@ void CardLevel::Status(int command) {
     page = ReadSystemIdentification(Route());
     title = MessageOr(kZducMessages, kMsgIdentificationTitle, "System Identification");
   } else {
-    SetStatusLine("");
-    Words answer;
-    std::optional<std::vector<std::string>> lines;
-    if (Route().ReadLatches(answer) == 0) lines = StatusLatchLines(answer);
-    if (!lines) {
-      ShowMessage(kZducMessages, kMsgCommunicationFailed);
-      return;
-    }
-    page = LatchList(*lines);
-    title = MessageOr(kZducMessages, kMsgLatchesTitle, "Card Status");
+    ShowLatches();
+    return;
   }
   if (page) ShowPage(command, page, title);
+}
+
+void CardLevel::ShowLatches() {
+  SetStatusLine("");
+  Words answer;
+  std::optional<LatchWords> words;
+  if (Route().ReadLatches(answer) == 0) words = LatchWordsOf(answer);
+  if (!words) {
+    ShowMessage(kZducMessages, kMsgCommunicationFailed);
+    return;
+  }
+  editors_.ShowLatches(*words, work_area_ ? work_area_->window() : nullptr);
 }
 
 void CardLevel::ShowPage(int command, QWidget* page, const std::string& title) {

@@ -100,6 +100,8 @@ class CardLevel : public QObject {
   void Send();
   void Read();
   void Status(int command);
+  // Reads the latch words through the card's route into StatusLatchWindow.
+  void ShowLatches();
   void ChooseSerialPort(int port);
   void ExportCard();
   void ImportCard();

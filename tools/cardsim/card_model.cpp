@@ -37,7 +37,7 @@ std::array<uint16_t, 4> Split(std::chrono::seconds d) {
 }  // namespace
 
 CardModel::CardModel(const Options& options, Clock::time_point started)
-    : options_(options), started_(started), memory_(kMemorySize) {
+    : options_(options), started_(started), memory_(kMemorySize), latches_(options.latches) {
   // A recognisable pattern, so that a read shows which bytes it came from.
   for (size_t i = 0; i < memory_.size(); ++i) memory_[i] = static_cast<uint8_t>(i);
 }

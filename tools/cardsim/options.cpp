@@ -1,6 +1,7 @@
 // Command-line options of cardsim.
 #include "options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -36,6 +37,10 @@ and sent data frames are counted separately from 1):
                            still acknowledged, but gets no answer)
   --write-status WORD      answer writes with this status word (e.g. 0x0200)
 
+Card state:
+  --latches W1,W2,...      start with these latched status words (up to nine
+                           16-bit words; the missing ones are 0)
+
 Line:
   --baud-pacing            take the time of a 9600 baud line (10 bits a byte)
                            for every byte sent and received
@@ -63,6 +68,22 @@ bool ParsePartNumber(const std::string& text, std::array<uint16_t, 4>& pn) {
 }
 
 bool InRange(int64_t v, int64_t low, int64_t high) { return v >= low && v <= high; }
+
+// "0x0001,0,0x8000": up to nine words separated by commas.
+bool ParseLatches(const std::string& text, std::array<uint16_t, 9>& words) {
+  words.fill(0);
+  size_t start = 0;
+  for (size_t word = 0; start <= text.size(); ++word) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    int64_t n = 0;
+    if (word >= words.size() || !ParseInt(text.substr(start, comma - start), n) ||
+        !InRange(n, 0, 0xFFFF))
+      return false;
+    words[word] = static_cast<uint16_t>(n);
+    start = comma + 1;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -155,6 +176,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& message,
     } else if (name == "--write-status") {
       if (!number || !InRange(n, 0, 0xFFFF)) return fail("--write-status takes a 16-bit word");
       o.write_status = static_cast<uint16_t>(n);
+    } else if (name == "--latches") {
+      if (!ParseLatches(value, o.latches)) return fail("--latches takes up to nine 16-bit words");
     } else {
       return fail("unknown option " + name);
     }

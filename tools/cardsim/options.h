@@ -43,6 +43,9 @@ struct Options {
   std::optional<int64_t> stall_after;  // received frames before going silent
   std::optional<uint16_t> write_status;  // status word answering writes
 
+  // Latched status words the card starts with (the nine words of a latch read).
+  std::array<uint16_t, 9> latches{};
+
   bool baud_pacing = false;
   bool watch_stdin = false;
   bool verbose = false;

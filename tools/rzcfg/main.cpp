@@ -9,6 +9,7 @@
 #include "comms/filter_request.h"
 #include "rzcfg/commands.h"
 #include "rzcfg/db_commands.h"
+#include "rzcfg/edit_commands.h"
 #include "rzcfg/message_setup.h"
 #include "rzcfg/rack_network_commands.h"
 #include "rzcfg/monitor_commands.h"
@@ -22,6 +23,7 @@ void PrintUsage(std::FILE* stream) {
     const std::string left = std::string(command.name) + " " + command.arguments;
     std::fprintf(stream, "  %-16s %s\n", left.c_str(), command.summary);
   }
+  rz::PrintEditUsage(stream);
   rz::PrintPlantUsage(stream);
   rz::PrintRackNetworkUsage(stream);
   rz::PrintMonitorUsage(stream);
@@ -54,6 +56,8 @@ void PrintUsage(std::FILE* stream) {
       "exit status: 0 success (diff: equal),\n"
       "             1 diff: files differ; card commands: communication failure,\n"
       "               or the operation refused (check, slot, card's answer),\n"
+      "               check: a page or the download check failed; set: a value\n"
+      "               was refused (FILE is left as it was),\n"
       "             2 usage error or a file that cannot be loaded or saved,\n"
       "             3 download: the card has the configuration and FILE is saved,\n"
       "               but the filter coefficients of some channels could not be made\n",
@@ -92,6 +96,11 @@ int main(int argc, char** argv) {
   if (!words.empty() && rz::IsMonitorCommand(words[0])) {
     rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
     return rz::RunMonitorCommand(words);
+  }
+  if (!words.empty() && (words[0] == "check" || words[0] == "set")) {
+    rz::OpenMessageTables(rz::MessageFolders(argc > 0 ? argv[0] : ""));
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    return words[0] == "check" ? rz::CheckCommand(arguments) : rz::SetCommand(arguments);
   }
   if (!words.empty() && words[0] == "summary") {
     return rz::SummaryCommand(argc > 0 ? argv[0] : "", {words.begin() + 1, words.end()});

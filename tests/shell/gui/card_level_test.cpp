@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -404,19 +405,23 @@ TEST(CardLevel, StatusAndIdentificationFillTheWorkArea) {
   EXPECT_EQ(FindControl<QLineEdit>(ident, "E_SERIAL_NUMBER")->text(), "ABCDEF");
   EXPECT_EQ(FindControl<QLineEdit>(ident, "E_JUC_SLN")->text(), "Slot Number: 2");
 
+  // The latches open in their own window, with its forms from Rz300.znc;
+  // the work area keeps its pages.
+  const std::unique_ptr<ResourceFile> rz300 = ResourceFile::Open("Rz300.znc");
+  ASSERT_TRUE(rz300);
   f.level->Dispatch(kCmdFurtherStatus);
-  auto* latches = qobject_cast<QListWidget*>(notebook->currentWidget());
+  QPointer<StatusLatchWindow> latches = f.level->Editors().Latches();
   ASSERT_TRUE(latches);
-  EXPECT_EQ(latches->count(), 9);
-  EXPECT_EQ(latches->item(1)->text(), "Channel 1: 0x0000");
+  EXPECT_TRUE(latches->isWindow());
+  EXPECT_TRUE(latches->isVisible());
 
-  // Refresh reads the latches again: the page is replaced, not added.
+  // Refresh reads the latches again: the window is replaced, not added.
   f.level->Dispatch(kCmdRefresh);
   EXPECT_EQ(PageNames(notebook), (std::vector<QString>{kCardMainWindowName, kCardStatusWindowName,
-                                                       "SystemIdentification",
-                                                       "StatusLatchList"}));
-  EXPECT_NE(notebook->currentWidget(), latches);
-  EXPECT_EQ(notebook->currentIndex(), 3);
+                                                       "SystemIdentification"}));
+  EXPECT_TRUE(f.level->Editors().Latches());
+  EXPECT_FALSE(latches);
+  EXPECT_EQ(notebook->currentIndex(), 2);
   EXPECT_TRUE(f.ui.Errors().empty());
   notebook->setCurrentIndex(2);
   f.work_area.show();
