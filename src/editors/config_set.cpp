@@ -13,6 +13,7 @@
 #include "editors/config_check.h"
 #include "editors/general_rules.h"
 #include "editors/processing_rules.h"
+#include "editors/speed_alarm_rules.h"
 #include "editors/speed_input_rules.h"
 #include "editors/vib_input_rules.h"
 
@@ -47,9 +48,9 @@ std::optional<FieldChange> ChangeOf(const EditorField& field, const std::string&
 // Loads a page on a copy, applies the change and stores; the record takes
 // the copy only when the page accepted it without a word. `fields` gives
 // the controls the field is looked for among, as the page shows them.
-template <typename Rules, typename FieldsOf>
+template <typename Rules, typename FieldsOf, typename Apply>
 SetResult ThroughPage(CardConfig& config, Rules& rules, CardConfig& copy, const std::string& id,
-                      const std::string& value, FieldsOf fields_of) {
+                      const std::string& value, FieldsOf fields_of, Apply apply) {
   MessageCapture capture;
   SetResult result;
   result.status = SetResult::Status::kRefused;
@@ -63,7 +64,7 @@ SetResult ThroughPage(CardConfig& config, Rules& rules, CardConfig& copy, const 
     result.messages.push_back("the field cannot take \"" + value + "\" in this configuration");
     return result;
   }
-  rules.Change(*change);
+  apply(rules, *change);
   const bool stored = rules.Store();
   result.messages = capture.Take();
   if (stored && result.messages.empty()) {
@@ -71,6 +72,13 @@ SetResult ThroughPage(CardConfig& config, Rules& rules, CardConfig& copy, const 
     result.status = SetResult::Status::kStored;
   }
   return result;
+}
+
+template <typename Rules, typename FieldsOf>
+SetResult ThroughPage(CardConfig& config, Rules& rules, CardConfig& copy, const std::string& id,
+                      const std::string& value, FieldsOf fields_of) {
+  return ThroughPage(config, rules, copy, id, value, fields_of,
+                     [](Rules& r, const FieldChange& change) { r.Change(change); });
 }
 
 template <typename Rules>
@@ -207,6 +215,23 @@ SetResult SetInputField(CardConfig& config, const std::vector<std::string>& part
   return ThroughPage(config, rules, *copy, id, value);
 }
 
+// A speed alarm (alarm 0 high, 1 low) of a speed input, on the alarm pane of
+// the input's page: levels and hysteresis in the input's Hz or RPM as the
+// pane shows them, delays in seconds.
+SetResult SetSpeedAlarmField(CardConfig& config, const std::vector<std::string>& parts,
+                             const std::string& value) {
+  const auto input = Index(parts[1], kSpeedChannels);
+  const auto alarm = parts[2] == "alarm" ? Index(parts[3], kAlarmsPerSpeed) : std::nullopt;
+  const std::string control = IdOf(AlarmFieldIds(), parts[4]);
+  if (!input || !alarm || control.empty()) return {};
+  auto copy = std::make_unique<CardConfig>(config);
+  SpeedInputRules rules(*copy, *input, NoSensors());
+  return ThroughPage(
+      config, rules, *copy, speed_alarm_ids::Id(*alarm, control.c_str()), value,
+      [](const SpeedInputRules& r) { return r.Alarm().Fields(); },
+      [](SpeedInputRules& r, const FieldChange& change) { r.Alarm().Change(change); });
+}
+
 // The function's kind, or a filter word (filter/K is the K+1-th cutoff
 // field) while the function's kind shows the filter group.
 SetResult SetProcessingField(CardConfig& config, const std::vector<std::string>& parts,
@@ -241,6 +266,7 @@ SetResult SetConfigField(CardConfig& config, const std::string& path, const std:
     return SetInputField(config, parts, value);
   if (parts.size() >= 3 && (parts[0] == "vib_proc" || parts[0] == "dual_proc"))
     return SetProcessingField(config, parts, value);
+  if (parts.size() == 5 && parts[0] == "speed_alarms") return SetSpeedAlarmField(config, parts, value);
   return {};
 }
 

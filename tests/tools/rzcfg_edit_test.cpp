@@ -120,6 +120,9 @@ TEST_F(RzcfgEditTest, SetReachesTheInputAndProcessingPages) {
       {"vib_proc/0/filter/1=700.0", "/vib_proc/0/filter/1", 3500},  // 0.2 Hz steps
       {"vib_input/0/upper_ok_level=15500", "/vib_input/0/upper_ok_level", 15500},  // mV
       {"speed_text/0/speed_unit=0", "/speed_text/0/speed_unit", 0},
+      // The speed alarm pane of an input in RPM, then of one switched to Hz.
+      {"speed_alarms/0/alarm/0/level=3100", "/speed_alarms/0/alarm/0/level", 3100},
+      {"speed_alarms/0/alarm/0/delay=2.35", "/speed_alarms/0/alarm/0/delay", 23},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.assignment);
@@ -128,6 +131,19 @@ TEST_F(RzcfgEditTest, SetReachesTheInputAndProcessingPages) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(Dump(path).at(Json::json_pointer(c.pointer)), c.stored);
   }
+}
+
+// A speed is given in the unit the input shows: 50.00 Hz is stored as 3000
+// RPM once the input is switched to Hz in the same call.
+TEST_F(RzcfgEditTest, SetTakesSpeedAlarmsInTheInputsUnit) {
+  const std::string path = Save("card.cfg", BandPassCard());
+  const ProgramRun run = Rzcfg({"set", path, "speed_text/0/speed_unit=0",
+                                "speed_alarms/0/alarm/0/level=50.00",
+                                "speed_alarms/0/alarm/0/enable=1"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const Json dump = Dump(path);
+  EXPECT_EQ(dump["speed_alarms"][0]["alarm"][0]["level"], 3000);
+  EXPECT_EQ(dump["speed_alarms"][0]["alarm"][0]["enable"], 1);
 }
 
 TEST_F(RzcfgEditTest, ARefusedValueLeavesTheFileByteIdentical) {
