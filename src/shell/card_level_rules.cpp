@@ -42,16 +42,4 @@ int LevelNeeded(int command) {
   return kReadOnly;
 }
 
-std::optional<std::vector<std::string>> StatusLatchLines(const Words& answer) {
-  if (answer.size() < kLatchesAnswerWords) return std::nullopt;
-  static const char* const kNames[] = {
-      "Speed Inputs", "Channel 1", "Channel 2", "Channel 3", "Channel 4",
-      "Channels 1-2", "Channels 3-4", "Processing, Signals and Tracking", "Card Controls"};
-  std::vector<std::string> lines;
-  for (size_t word = 0; word < kLatchesAnswerWords - 1; ++word)
-    lines.push_back(FormatMessage("%s: 0x%04x", std::string(kNames[word]),
-                                  static_cast<unsigned>(answer[word + 1])));
-  return lines;
-}
-
 }  // namespace rz

@@ -27,8 +27,4 @@ std::optional<int> CardCommandOf(int command);
 // the configuration 1, everything else 0.
 int LevelNeeded(int command);
 
-// The nine status latch words after the card's status word, one line each
-// in the card's own order; nullopt when the answer is too short.
-std::optional<std::vector<std::string>> StatusLatchLines(const Words& answer);
-
 }  // namespace rz

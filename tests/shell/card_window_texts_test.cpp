@@ -32,18 +32,5 @@ TEST(CardWindowTexts, LastDownloadPrefersTheTextThenTheTime) {
   }
 }
 
-TEST(CardWindowTexts, StatusLatchLinesNeedTheWholeAnswer) {
-  Words answer(kLatchesAnswerWords, 0);
-  answer[1] = 0x8001;  // speed inputs
-  answer[9] = 0xA000;  // card controls
-  const auto lines = StatusLatchLines(answer);
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 9u);
-  EXPECT_EQ(lines->front(), "Speed Inputs: 0x8001");
-  EXPECT_EQ(lines->back(), "Card Controls: 0xa000");
-  answer.pop_back();
-  EXPECT_FALSE(StatusLatchLines(answer));
-}
-
 }  // namespace
 }  // namespace rz
