@@ -24,8 +24,9 @@
 namespace rz {
 namespace {
 
-// Points drawn per line: about one bucket per pixel column of a wide chart.
-constexpr int kBuckets = 1500;
+// Buckets of the thinning per line: four points each, about two pixel
+// columns of a wide chart; more points only slow the drawing down.
+constexpr int kBuckets = 500;
 // Values chosen when the chart opens.
 constexpr int kFirstChosen = 8;
 
