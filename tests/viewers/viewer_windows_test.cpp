@@ -29,7 +29,8 @@ class ViewerWindowsTest : public ::testing::Test {
  protected:
   ViewerWindowsTest()
       : entries_(test::NumberedMessages(
-            {}, {{1330, "M1330 %s"}, {1332, "M1332 %s"}, {1337, "M1337 %s"}})),
+            {1333, 1334, 1335, 1336, 1339},
+            {{1330, "M1330 %s"}, {1332, "M1332 %s"}, {1337, "M1337 %s"}})),
         cpuc_(kCpucMessages, &entries_) {}
 
   ChartViewerArgs Args(ChartView view) {

@@ -61,7 +61,8 @@ CurveWindow::CurveWindow(ChartViewerArgs args, QWidget* parent)
   points_ = new QListWidget(central);
   points_->setObjectName("pointList");
   side->addWidget(points_, 1);
-  auto* reset = new QPushButton("Reset", central);
+  auto* reset = new QPushButton(
+      QString::fromStdString(MessageOr(kCpucMessages, kMsgReset, "Reset")), central);
   reset->setObjectName("resetButton");
   auto* csv = new QPushButton(
       QString::fromStdString(MessageOr(kCpucMessages, kMsgExportCsv, "Export CSV")), central);

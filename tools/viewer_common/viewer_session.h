@@ -57,5 +57,6 @@ inline constexpr int kMsgExportCsv = 1335;
 inline constexpr int kMsgExportPng = 1336;
 inline constexpr int kMsgCursor = 1337;           // values at the cursor
 inline constexpr int kMsgFileNotWritten = 1338;   // path
+inline constexpr int kMsgReset = 1339;
 
 }  // namespace rz
