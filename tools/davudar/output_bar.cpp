@@ -32,6 +32,7 @@ constexpr int kTextLines = 3;
 OutputBar::OutputBar(CardOutput output, QWidget* parent) : QWidget(parent), output_(std::move(output)) {
   setObjectName(QString::fromStdString(output_.tag));
   setMinimumSize(90, 200);
+  setMaximumWidth(160);
 }
 
 void OutputBar::SetReading(std::optional<OutputReading> reading) {

@@ -11,6 +11,7 @@
 
 #include "base/message_table.h"
 #include "base/messages.h"
+#include "comms/card_image.h"
 #include "comms/card_status.h"
 #include "comms/download.h"
 #include "comms/serial_route.h"
@@ -37,6 +38,13 @@ std::string LocalTimeNow() {
   char text[32];
   std::strftime(text, sizeof text, "%H:%M:%S", &local);
   return text;
+}
+
+// The slot the card's image names, as the upload checks it.
+int UploadedSlot(const Words& answer) {
+  const CardImage image = ImageFromWords(
+      std::span<const uint16_t, 1 + kImageFixedWords>(answer.data(), 1 + kImageFixedWords));
+  return static_cast<int16_t>(image.slot_number);
 }
 
 }  // namespace
@@ -67,6 +75,7 @@ OutputsWindow::OutputsWindow(DavudarArgs args, QWidget* parent)
     status_lines_->setReadOnly(true);
     layout->addWidget(status_lines_, 1);
   }
+  resize(760, args_.Networked() ? 360 : 620);
   timer_.setInterval(kPollMs);
   connect(&timer_, &QTimer::timeout, this, &OutputsWindow::Poll);
 }
@@ -84,8 +93,10 @@ void OutputsWindow::Start() {
 // away does not open a message window every second.
 bool OutputsWindow::ReadConfiguration(bool first) {
   if (!first) {
+    if (link_ && !link_->Connect()) return false;
     Words probe;
-    if (route_->Upload(probe) != 0) return false;
+    if (route_->Upload(probe) != 0 || probe.size() < kUploadAnswerWords) return false;
+    if (UploadedSlot(probe) != args_.slot) return false;
   }
   CardConfig config{};
   if (!UploadConfig(config, *route_, args_.slot, UploadOptions{})) return false;
@@ -102,6 +113,7 @@ void OutputsWindow::BuildBars() {
     auto* bar = new OutputBar(output, this);
     const int n = static_cast<int>(bars_.size());
     bar_grid_->addWidget(bar, n / kBarsPerRow, n % kBarsPerRow);
+    bar->show();  // made after the window was shown
     bars_.push_back(bar);
   }
   empty_->setVisible(outputs.empty());
