@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBrowser>
 
 #include "base/fixed_text.h"
 #include "base/message_table.h"
@@ -25,6 +27,7 @@
 #include "support/racksim_process.h"
 #include "support/recording_ui.h"
 #include "ui/gui_support.h"
+#include "ui/help_system.h"
 
 namespace rz {
 namespace {
@@ -175,6 +178,41 @@ TEST_F(DavudarTest, SerialCardShowsItsStatusWordsAndTheLevels) {
   EXPECT_TRUE(ui_.Errors().empty()) << testing::PrintToString(ui_.Errors());
   QApplication::processEvents();
   unsetenv("RZ_COM1");
+}
+
+TEST_F(DavudarTest, CardThatComesBackIsReadAndShownWithoutMoreMessages) {
+  if (!test::EnsurePortMapper()) GTEST_SKIP() << "no port mapper";
+  OutputsWindow window({"127.0.0.2", "Hall B", 0, kSlot, "en"});
+  window.Start();
+  ASSERT_FALSE(window.ConfigurationRead());
+  ui_.Clear();
+
+  test::RacksimProcess rack({"--pattern", "counting"});
+  ASSERT_TRUE(rack.Ok()) << rack.Error();
+  window.Poll();  // the rack answers, but slot 5 holds no configuration yet
+  EXPECT_FALSE(window.ConfigurationRead());
+  EXPECT_FALSE(window.Reached());
+  {
+    NetworkRoute route("127.0.0.2", kSlot);
+    ASSERT_TRUE(Download(Record(), route)) << testing::PrintToString(ui_.Errors());
+  }
+  window.Poll();
+  ASSERT_TRUE(window.ConfigurationRead());
+  EXPECT_TRUE(window.Reached());
+  ASSERT_TRUE(Bar(window, "BRG1 X"));
+  EXPECT_TRUE(Bar(window, "BRG1 X")->Reading());
+  EXPECT_TRUE(ui_.Errors().empty()) << testing::PrintToString(ui_.Errors());
+}
+
+TEST_F(DavudarTest, F1ShowsTheHelpPageInTheProgramsLanguage) {
+  ASSERT_TRUE(HelpSystem::Instance().OpenPath("fr", test::StageBin() + "/help_fr.znc"));
+  OutputsWindow window({"", "Hall A", 0, kSlot, "fr"});
+  window.show();
+  QTest::keyClick(&window, Qt::Key_F1);
+  QWidget* help = HelpSystem::Instance().Window();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->findChild<QTextBrowser*>("HELP_TEXT")->documentTitle(), "Davudar - Sorties de la carte");
+  HelpSystem::Instance().Close();
 }
 
 }  // namespace
