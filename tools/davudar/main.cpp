@@ -15,6 +15,7 @@
 #include "ui/help_system.h"
 #include "ui/qt_user_interface.h"
 #include "ui/screenshot_recorder.h"
+#include "ui/toolkit_language.h"
 
 namespace {
 
@@ -55,12 +56,15 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   rz::HelpSystem::Instance().Open(parsed.args->language, false);
+  // Qt's own buttons in the same language, as in the main program.
+  if (rz::ToolkitLanguage::Instance().Open()) rz::ToolkitLanguage::Instance().SetLanguage(parsed.args->language);
 
   rz::OutputsWindow window(*parsed.args);
   window.show();
   window.Start();
   const int code = application.exec();
   rz::HelpSystem::Instance().Close();
+  rz::ToolkitLanguage::Instance().Close();
   rz::SetUi(nullptr);
   return code;
 }
