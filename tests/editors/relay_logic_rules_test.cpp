@@ -57,7 +57,8 @@ TEST(RelayLogicRules, VotingTwoThenSecondLogicStoresBit15AndNoVote) {
   rules.Change(Type("2"));
   EXPECT_EQ(Stored(rules).vote, 2);
   rules.Change(Choose(kSecondLogic));
-  const EditorField* majority = FindField(rules.Fields(), "E_MAJORITY");
+  const FieldList fields = rules.Fields();
+  const EditorField* majority = FindField(fields, "E_MAJORITY");
   ASSERT_TRUE(majority);
   EXPECT_EQ(majority->text, "");  // leaving voting clears it
   const Relay relay = Stored(rules);
