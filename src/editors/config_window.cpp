@@ -1,5 +1,6 @@
 // The input channel editor window.
 #include "editors/config_window.h"
+#include "editors/editor_buttons_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,9 +24,6 @@
 namespace rz {
 namespace {
 
-constexpr int kMsgOk = 121;
-constexpr int kMsgCancel = 13;
-constexpr int kMsgHelp = 72;
 constexpr int kMsgKeepChanges = 155;
 constexpr int kMsgVibrationTitle = 211;
 constexpr int kMsgSpeedTitle = 181;
@@ -87,26 +85,8 @@ ConfigWindow::ConfigWindow(CardConfig& config, ConfigMode mode, const SensorLibr
     added->on_change = [this, i] { UpdateCaption(i); };
   }
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(Text(kMsgOk, "OK"), this);
-  ok->setObjectName("B_OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(Text(kMsgCancel, "Cancel"), this);
-  cancel->setObjectName("B_CANCEL");
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(Text(kMsgHelp, "Help"), this);
-  help->setObjectName("B_HELP");
-  help->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &ConfigWindow::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &ConfigWindow::RequestClose);
-  connect(help, &QPushButton::clicked, this, [vibration] {
-    HelpSystem::Instance().Show(vibration ? "HELP_CFG_VIB" : "HELP_CFG_SPD");
-  });
+  AddEditorButtons(this, layout, [this] { Confirm(); }, [this] { RequestClose(); },
+                   vibration ? "HELP_CFG_VIB" : "HELP_CFG_SPD");
   // Wide enough for every channel's tab with its tag, so none hides behind
   // the tab bar's scroll buttons.
   const int tabs_width = notebook_->tabBar()->sizeHint().width() + 2 * layout->contentsMargins().left();

@@ -1,5 +1,6 @@
 // The relay logic editor window.
 #include "editors/relay_logic_window.h"
+#include "editors/editor_buttons_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,9 +21,6 @@
 namespace rz {
 namespace {
 
-constexpr int kMsgOk = 121;
-constexpr int kMsgCancel = 13;
-constexpr int kMsgHelp = 72;
 constexpr int kMsgKeepChanges = 155;
 constexpr int kMsgTitle = 320;
 constexpr int kPageTitles[] = {608, 211, 609, 610};
@@ -76,25 +74,8 @@ RelayLogicWindow::RelayLogicWindow(CardConfig& config, int relay, QWidget* paren
   body->addWidget(drawing_, 1);
   layout->addLayout(body);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(Text(kMsgOk, "OK"), this);
-  ok->setObjectName("B_OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(Text(kMsgCancel, "Cancel"), this);
-  cancel->setObjectName("B_CANCEL");
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(Text(kMsgHelp, "Help"), this);
-  help->setObjectName("B_HELP");
-  help->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &RelayLogicWindow::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &RelayLogicWindow::RequestClose);
-  connect(help, &QPushButton::clicked, this,
-          [] { HelpSystem::Instance().Show("HELP_RELAY_LOGIC"); });
+  AddEditorButtons(this, layout, [this] { Confirm(); }, [this] { RequestClose(); },
+                   "HELP_RELAY_LOGIC");
   Redraw();
 }
 

@@ -1,5 +1,6 @@
 // The discrete signal window.
 #include "editors/relay_window.h"
+#include "editors/editor_buttons_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,9 +21,6 @@
 namespace rz {
 namespace {
 
-constexpr int kMsgOk = 121;
-constexpr int kMsgCancel = 13;
-constexpr int kMsgHelp = 72;
 constexpr int kMsgKeepChanges = 155;
 constexpr int kMsgTitle = 282;
 constexpr int kEditableFrom = 3;  // super
@@ -73,24 +71,7 @@ RelayWindow::RelayWindow(CardConfig& config, QWidget* parent)
     });
   }
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(Text(kMsgOk, "OK"), this);
-  ok->setObjectName("B_OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(Text(kMsgCancel, "Cancel"), this);
-  cancel->setObjectName("B_CANCEL");
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(Text(kMsgHelp, "Help"), this);
-  help->setObjectName("B_HELP");
-  help->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &RelayWindow::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(help, &QPushButton::clicked, this, [] { HelpSystem::Instance().Show(kHelp); });
+  AddEditorButtons(this, layout, [this] { Confirm(); }, [this] { close(); }, kHelp);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, [] { HelpSystem::Instance().Show(kHelp); });
   Show();

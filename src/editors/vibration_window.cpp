@@ -11,6 +11,7 @@
 #include "base/message_table.h"
 #include "base/messages.h"
 #include "base/privilege_level.h"
+#include "editors/editor_buttons_window.h"
 #include "editors/editor_notebook.h"
 #include "editors/output_notebook.h"
 #include "editors/processing_page.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int kMsgFunctionCaption = 65;
 constexpr int kMsgKeepChanges = 155;
-constexpr int kMsgOk = 121;
-constexpr int kMsgCancel = 13;
 constexpr int kMsgWindowTitle = 1184;  // "Processing function %d" / "Dual function %d"
 constexpr int kMsgDualWindowTitle = 1185;
 
@@ -76,23 +75,10 @@ VibrationWindow::VibrationWindow(CardConfig& config, int function, bool dual, QW
   function_page_->on_kind_changed = [this] { OutputsFollowKind(); };
   BuildOutputs();
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Zduc(kMsgOk, "OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("B_OK");
-  QPushButton* cancel =
-      buttons->addButton(Zduc(kMsgCancel, "Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName("B_CANCEL");
-  QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-  help->setObjectName("B_HELP");
-  connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-  connect(help, &QPushButton::clicked, this, [this] {
-    HelpSystem::Instance().Show(dual_ ? "HELP_DUAL_PROCESS" : "HELP_SINGLE_PROCESS");
-  });
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(notebook_);
-  layout->addWidget(buttons);
+  AddEditorButtons(this, layout, [this] { Confirm(); }, [this] { close(); },
+                   dual_ ? "HELP_DUAL_PROCESS" : "HELP_SINGLE_PROCESS");
   ApplyLevel(CurrentPrivilegeLevel());
 }
 
