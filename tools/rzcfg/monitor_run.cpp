@@ -9,6 +9,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -121,7 +123,8 @@ int64_t ValuesStored(const std::vector<StoredFile>& files) {
   int64_t stored = 0;
   for (const StoredFile& file : files) {
     const auto total = WordAt(file.path, static_cast<off_t>(offsetof(StorageHeader, total)));
-    if (total) stored += int64_t{*total - file.total_at_start} * file.values;
+    // A file whose points changed was put aside and started again from 0.
+    if (total) stored += int64_t{*total >= file.total_at_start ? *total - file.total_at_start : *total} * file.values;
   }
   return stored;
 }
@@ -209,6 +212,26 @@ std::optional<MonitorRunOptions> ParseMonitorRun(const std::vector<std::string>&
   return options;
 }
 
+// The total of every ".dat" file of the database's stations before the
+// storage thread starts: it may write its first records before the run
+// looks at the files, and those count as stored by this run.
+std::map<std::string, int32_t> DatTotalsBefore(const std::string& area,
+                                               const std::string& database) {
+  namespace fs = std::filesystem;
+  std::map<std::string, int32_t> totals;
+  std::error_code ec;
+  for (const auto& station : fs::directory_iterator(fs::path(area) / (database + ".db"), ec)) {
+    if (station.path().extension() != ".sta") continue;
+    for (const auto& file : fs::directory_iterator(station.path(), ec)) {
+      if (file.path().extension() != ".dat") continue;
+      if (const auto total = WordAt(file.path().string(),
+                                    static_cast<off_t>(offsetof(StorageHeader, total))))
+        totals[file.path().lexically_normal().string()] = *total;
+    }
+  }
+  return totals;
+}
+
 int RunMonitor(const MonitorRunOptions& options) {
   StderrSink err;
   const StatusSink status = [&err](const std::string& line) { err.Line(line); };
@@ -232,6 +255,7 @@ int RunMonitor(const MonitorRunOptions& options) {
   deps.event_log = &log;
   StopSignals signals;
   Monitoring monitoring(deps);
+  const std::map<std::string, int32_t> totals_before = DatTotalsBefore(options.area, options.database);
   if (!monitoring.Start(options.area, options.database)) {
     std::fprintf(stderr, "rzcfg: cannot monitor database \"%s\" in %s\n", options.database.c_str(),
                  options.area.c_str());
@@ -239,11 +263,13 @@ int RunMonitor(const MonitorRunOptions& options) {
     return kExitFailure;
   }
   std::vector<StoredFile> files = DatFiles(*monitoring.Tree());
-  // The files exist once the storage thread has reported; an older file
-  // continues from its own total.
-  for (StoredFile& file : files)
-    file.total_at_start =
-        WordAt(file.path, static_cast<off_t>(offsetof(StorageHeader, total))).value_or(0);
+  // A file made by this run starts from 0; an older one continues from the
+  // total it had before the start.
+  for (StoredFile& file : files) {
+    const auto before =
+        totals_before.find(std::filesystem::path(file.path).lexically_normal().string());
+    file.total_at_start = before == totals_before.end() ? 0 : before->second;
+  }
   const size_t racks = monitoring.Tree()->racks.size();
 
   const auto started = std::chrono::steady_clock::now();
